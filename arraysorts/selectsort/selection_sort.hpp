@@ -1,0 +1,14 @@
+// selection_sort.hpp: the straight selection sort of selectsort, with its step-by-step trace.
+//
+// After every selection step, one per position 1..n-1 (also when the smallest remaining character
+// already stands in place), it writes a line naming the two positions and the two characters
+// exchanged, then the whole array as a row.
+#pragma once
+
+#include "char_array.hpp"
+
+// Sorts cells 1..n ascending in place, writing the heading and the trace.
+void selection_sort(CharArray& cells, int n);
+
+// The whole program on a sample of eight letters: the frame around selection_sort.
+void run_selectsort(const SampleChars& sample);

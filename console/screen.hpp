@@ -1,0 +1,43 @@
+// screen.hpp: the console's model of the screen, kept for every kind of console.
+//
+// It is the grid the console rules describe (see console.hpp): the console applies every output byte
+// to it, so the cursor is always known, a terminal can be redrawn after the program was stopped and
+// continued, and tests can look at exactly what a user would see.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr int screen_max_columns = 512;
+inline constexpr int screen_max_lines = 256;
+
+struct Screen {
+    int width = 80;    // columns in use, 1..screen_max_columns
+    int height = 25;   // lines in use, 1..screen_max_lines
+    int column = 1;    // cursor column, 1..width
+    int line = 1;      // cursor line, 1..height
+    unsigned char cells[screen_max_lines][screen_max_columns];  // code page 866 bytes; 0 is an empty cell
+    std::vector<std::string>* scrolled_off = nullptr;  // if set, receives each line that scrolls off the top
+};
+
+// What applying one byte did, for a terminal that must be made to do the same.
+struct ScreenEffect {
+    bool shown = false;      // the byte's glyph went into a cell
+    bool wrapped = false;    // that cell was the last of its line, so the cursor went to the next line
+    bool moved_down = false; // the cursor left its line downwards (a line feed or a wrap)
+    bool scrolled = false;   // that move was from the last line, so the screen scrolled
+    bool moved_left = false; // a backspace moved the cursor
+    bool bell = false;       // byte 7
+};
+
+// Sets the size (clamped to the model's limits) and clears the screen.
+void reset_screen(Screen& screen, int width, int height);
+
+// Blanks every cell and homes the cursor.
+void clear_cells(Screen& screen);
+
+// Applies one output byte by the console's rules.
+ScreenEffect apply_byte(Screen& screen, unsigned char byte);
+
+// Line `line` (1-based) as UTF-8, trailing blank and empty cells removed.
+std::string screen_line(const Screen& screen, int line);

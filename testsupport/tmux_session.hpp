@@ -1,0 +1,53 @@
+// tmux_session.hpp: runs a built program in a real terminal emulator for end-to-end tests.
+//
+// Each session has a tmux server of its own (a private socket), so a test never touches another tmux.
+// The pane is exactly the size asked for (no status line), UTF-8, and stays after the program ends so
+// that its exit status can be read. Waiting is always for a condition, polled against a deadline.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TmuxSession {
+    std::string socket;  // private socket path
+    bool running = false;
+};
+
+// Starts `command` (run by sh) in a new width x height pane.
+TmuxSession start_tmux(const std::string& command, int width = 80, int height = 25);
+
+// Ends the session's tmux server; safe to call twice.
+void stop_tmux(TmuxSession& session);
+
+// The visible screen, one string per line (all `height` of them), trailing blanks removed.
+std::vector<std::string> capture_screen(const TmuxSession& session);
+
+// Scrollback and visible screen together, oldest first, empty lines at the end removed.
+std::vector<std::string> capture_all(const TmuxSession& session);
+
+// The cursor as (column, line), both from 1.
+std::pair<int, int> cursor_position(const TmuxSession& session);
+
+// Sends keys by tmux's names ("Enter", "Up", "C-c") or literally (literal = true).
+void send_keys(const TmuxSession& session, const std::string& keys, bool literal = false);
+
+// Waits until the visible screen equals `expected` (missing trailing lines count as empty); returns the
+// last screen seen, which equals `expected` unless the deadline passed.
+std::vector<std::string> wait_for_screen(const TmuxSession& session, const std::vector<std::string>& expected,
+                                         std::chrono::seconds deadline = std::chrono::seconds(20));
+
+// Waits until some visible line contains `text`; true if it appeared in time.
+bool wait_for_text(const TmuxSession& session, const std::string& text,
+                   std::chrono::seconds deadline = std::chrono::seconds(20));
+
+// Waits for the program to end; its exit status, or nothing if it did not end in time.
+std::optional<int> wait_for_exit(const TmuxSession& session,
+                                 std::chrono::seconds deadline = std::chrono::seconds(20));
+
+// Screen lines padded to `height` with empty lines, for comparing whole screens.
+std::vector<std::string> padded(std::vector<std::string> lines, int height = 25);
+
+// The path of a built program in this build tree.
+std::string program_path(const std::string& name);
