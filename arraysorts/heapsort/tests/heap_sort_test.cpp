@@ -1,0 +1,116 @@
+#include "heap_sort.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void load_cells(const SampleChars& letters) {
+    heap_program = HeapSortProgram{};
+    for (int i = 1; i <= letters.length; ++i) heap_program.cells.cell[i] = letters.bytes[i - 1];
+}
+
+SampleChars cells_as_text(int count) {
+    SampleChars text;
+    for (int i = 1; i <= count; ++i) append(text, heap_program.cells.cell[i]);
+    return text;
+}
+
+TEST(Sift, MovesTheCellDownAlongTheLargerChildWithinTheBound) {
+    struct Case {
+        const char* name;
+        SampleChars before;
+        int left;
+        int right;
+        SampleChars after;
+    };
+    const Case cases[] = {
+        {"takes the larger child", "абв"_t, 1, 3, "вба"_t},
+        {"stops at a smaller child", "вба"_t, 1, 3, "вба"_t},
+        {"on equal children takes the left one", "аббв"_t, 1, 4, "бвба"_t},
+        {"never looks past the bound", "абя"_t, 1, 2, "бая"_t},
+        {"down two levels", "аягвбжде"_t, 1, 8, "явгебжда"_t},
+        {"from inside the array", "яабвг"_t, 2, 5, "ягбва"_t},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_cells(c.before);
+        sift(c.left, c.right);
+        EXPECT_EQ(cells_as_text(c.before.length), c.after);
+    }
+}
+
+// The building phase writes nothing: the row after the empty line already shows the first exchange.
+TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
+    struct Case {
+        const char* name;
+        SampleChars sample;
+        Lines screen;
+    };
+    const Case cases[] = {
+        {"the built-in sample",
+         heap_sample,
+         {
+             "   с   н   е   г   о   в   и   к   о   в",
+             "",
+             "   о   о   и   н   в   в   е   к   г   с",
+             "   о   н   и   к   в   в   е   г   о   с",
+             "   н   к   и   г   в   в   е   о   о   с",
+             "   к   е   и   г   в   в   н   о   о   с",
+             "   и   е   в   г   в   к   н   о   о   с",
+             "   е   г   в   в   и   к   н   о   о   с",
+             "   г   в   в   е   и   к   н   о   о   с",
+             "   в   в   г   е   и   к   н   о   о   с",
+             "   в   в   г   е   и   к   н   о   о   с",
+         }},
+        {"an array in order",
+         "абвгдежзий"_t,
+         {
+             "   а   б   в   г   д   е   ж   з   и   й",
+             "",
+             "   и   з   ж   г   д   е   в   а   б   й",
+             "   з   д   ж   г   б   е   в   а   и   й",
+             "   ж   д   е   г   б   а   в   з   и   й",
+             "   е   д   в   г   б   а   ж   з   и   й",
+             "   д   г   в   а   б   е   ж   з   и   й",
+             "   г   б   в   а   д   е   ж   з   и   й",
+             "   в   б   а   г   д   е   ж   з   и   й",
+             "   б   а   в   г   д   е   ж   з   и   й",
+             "   а   б   в   г   д   е   ж   з   и   й",
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryRun run = run_in_memory([&] { heap_sort(c.sample); }, {"\r"});
+        EXPECT_EQ(all_lines(run), c.screen);
+        EXPECT_TRUE(run.scrolled_off.empty());
+        EXPECT_EQ(run.column, 1);
+        EXPECT_EQ(run.line, 13);  // under the last row, moved down once more by Enter
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.keys_left, 0);
+    }
+}
+
+TEST(HeapSortProgram, EndsInTheOrderOfAReferenceSort) {
+    const SampleChars samples[] = {
+        heap_sample,     "абвгдежзий"_t, "йизжедгвба"_t, "вввввввввв"_t, "бабабабаба"_t,
+        "яаряапраяп"_t,  // both halves of the code page's lower-case letters
+        "zяAа1Яa!Б~"_t,  // Latin and Cyrillic: bytes compare unsigned
+    };
+    for (const SampleChars& sample : samples) {
+        std::string expected(sample.view());
+        std::sort(expected.begin(), expected.end(),
+                  [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+        run_in_memory([&] { heap_sort(sample); }, {"\r"});
+        EXPECT_EQ(std::string(cells_as_text(heap_cells).view()), expected) << "sample " << std::string(sample.view());
+    }
+}
+
+}  // namespace

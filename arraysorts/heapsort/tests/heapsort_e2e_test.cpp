@@ -1,0 +1,48 @@
+// heapsort as a user runs it: in a terminal of 80 by 25, ended with Enter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testsupport/tmux_session.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Ends the session however the test leaves.
+struct SessionGuard {
+    TmuxSession& session;
+    ~SessionGuard() { stop_tmux(session); }
+};
+
+const Lines screen_before_enter = {
+    "   с   н   е   г   о   в   и   к   о   в",
+    "",
+    "   о   о   и   н   в   в   е   к   г   с",
+    "   о   н   и   к   в   в   е   г   о   с",
+    "   н   к   и   г   в   в   е   о   о   с",
+    "   к   е   и   г   в   в   н   о   о   с",
+    "   и   е   в   г   в   к   н   о   о   с",
+    "   е   г   в   в   и   к   н   о   о   с",
+    "   г   в   в   е   и   к   н   о   о   с",
+    "   в   в   г   е   и   к   н   о   о   с",
+    "   в   в   г   е   и   к   н   о   о   с",
+};
+
+TEST(HeapsortEndToEnd, ShowsTheRowsWaitsForEnterAndEndsWithStatusZero) {
+    TmuxSession session = start_tmux(program_path("heapsort"), 80, 25);
+    SessionGuard guard{session};
+
+    EXPECT_EQ(wait_for_screen(session, padded(screen_before_enter)), padded(screen_before_enter));
+    EXPECT_EQ(cursor_position(session), std::make_pair(1, 12));
+
+    send_keys(session, "Enter");
+    const auto status = wait_for_exit(session);
+    ASSERT_TRUE(status.has_value()) << "heapsort did not end after Enter";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(capture_all(session), screen_before_enter);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "shell_sort.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Every insertion writes a row, so an ordered array gives the full trace with unchanged rows.
+TEST(ShellSort, WritesEighteenRowsAndThreeHeadingsForAnOrderedArray) {
+    shell_program = ShellSortProgram{};
+    CharArray cells = load_framed("абвгдежз"_t);
+    const MemoryRun run = run_in_memory([&] { shell_sort(cells, 8); });
+    const std::string row = "   а   б   в   г   д   е   ж   з";
+    const Lines expected = {
+        "          3-я сортировка",
+        row, row, row, row, row, row,
+        "           2-я сортировка",
+        row, row, row, row, row, row,
+        "           1-я сортировка",
+        row, row, row, row, row, row,
+    };
+    EXPECT_EQ(all_lines(run), expected);
+    EXPECT_EQ(shell_program.row_counter, 18);
+}
+
+TEST(ShellSort, EndsInTheOrderOfAReferenceSort) {
+    const SampleChars samples[] = {
+        framed_sample, "зжедгвба"_t, "абвгдежз"_t, "вввввввв"_t, "баббабаа"_t,
+        "яаряапра"_t,   // both halves of the code page's lower-case letters
+        "zяAа1Яa!"_t,   // Latin and Cyrillic: bytes compare unsigned
+    };
+    for (const SampleChars& sample : samples) {
+        shell_program = ShellSortProgram{};
+        CharArray cells = load_framed(sample);
+        std::string expected(reinterpret_cast<const char*>(&cells.cell[1]), 8);
+        std::sort(expected.begin(), expected.end(),
+                  [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+        run_in_memory([&] { shell_sort(cells, 8); });
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cells.cell[1]), 8), expected)
+            << "sample " << std::string(sample.view());
+        EXPECT_EQ(cells.cell[9], 0);
+    }
+}
+
+// 24 lines and the line end of Enter: the first row scrolls off the 25-line screen.
+const Lines whole_screen = {
+    "   п   и   р   о   ж   н   ы   е",
+    "          3-я сортировка",
+    "   о   и   р   п   ж   н   ы   е",
+    "   о   ж   р   п   и   н   ы   е",
+    "   о   ж   н   п   и   р   ы   е",
+    "   о   ж   н   п   и   р   ы   е",
+    "   о   е   н   п   ж   р   ы   и",
+    "   н   е   о   п   ж   р   ы   и",
+    "           2-я сортировка",
+    "   н   е   о   п   ж   р   ы   и",
+    "   ж   е   н   п   о   р   ы   и",
+    "   ж   е   н   п   о   р   ы   и",
+    "   ж   е   н   п   о   р   ы   и",
+    "   ж   е   н   и   о   п   ы   р",
+    "   е   ж   н   и   о   п   ы   р",
+    "           1-я сортировка",
+    "   е   ж   н   и   о   п   ы   р",
+    "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   р   ы",
+    "       Отсортированный массив",
+    "   е   ж   и   н   о   п   р   ы",
+};
+
+TEST(ShellsortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
+    const MemoryRun run = run_in_memory([] { run_shellsort(framed_sample); }, {"\r"});
+    EXPECT_EQ(all_lines(run), whole_screen);
+    EXPECT_EQ(run.scrolled_off, Lines{whole_screen.front()});
+    EXPECT_EQ(run.column, 1);
+    EXPECT_EQ(run.line, 25);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.keys_left, 0);
+}
+
+// The row count belongs to the program: a second run places its headings as the first did.
+TEST(ShellsortProgram, StartsTheRowCountAgainOnEveryRun) {
+    shell_program.row_counter = 5;
+    for (int run_number = 1; run_number <= 2; ++run_number) {
+        SCOPED_TRACE(run_number);
+        const MemoryRun run = run_in_memory([] { run_shellsort(framed_sample); }, {"\r"});
+        EXPECT_EQ(all_lines(run), whole_screen);
+    }
+}
+
+}  // namespace
