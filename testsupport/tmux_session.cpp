@@ -1,1 +1,162 @@
-// placeholder
+#include "testsupport/tmux_session.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+// Runs tmux with `arguments` on the session's socket; returns what it printed. The command that starts
+// the server must not capture: the server would inherit the pipe and keep it open for its whole life.
+std::string tmux(const TmuxSession& session, std::vector<std::string> arguments, bool capture = true) {
+    arguments.insert(arguments.begin(), {"tmux", "-u", "-S", session.socket});
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (capture) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!capture) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string output;
+    if (failed == 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(out[0]);
+    return output;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+}  // namespace
+
+TmuxSession start_tmux(const std::string& command, int width, int height) {
+    TmuxSession session;
+    char directory[] = "/tmp/screens-tmux-XXXXXX";
+    if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp");
+    session.socket = std::string(directory) + "/socket";
+    const std::string config = std::string(directory) + "/tmux.conf";
+    std::ofstream(config) << "set -g status off\n"
+                             "set -g remain-on-exit on\n"
+                             "set -g history-limit 2000\n"
+                             "set -g escape-time 0\n"
+                             "set -g default-terminal screen\n";
+    // The pane runs the command through sh with a UTF-8 locale, whatever the caller's environment.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    tmux(session, {"-f", config, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height),
+                   "sh", "-c", command},
+         false);
+    session.running = true;
+    return session;
+}
+
+void stop_tmux(TmuxSession& session) {
+    if (!session.running) return;
+    tmux(session, {"kill-server"});
+    session.running = false;
+    const std::string directory = session.socket.substr(0, session.socket.rfind('/'));
+    unlink(session.socket.c_str());
+    unlink((directory + "/tmux.conf").c_str());
+    rmdir(directory.c_str());
+}
+
+std::vector<std::string> capture_screen(const TmuxSession& session) {
+    return split_lines(tmux(session, {"capture-pane", "-p", "-N"}));
+}
+
+std::vector<std::string> capture_all(const TmuxSession& session) {
+    std::vector<std::string> lines = split_lines(tmux(session, {"capture-pane", "-p", "-N", "-S", "-", "-E", "-"}));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::pair<int, int> cursor_position(const TmuxSession& session) {
+    const std::string text = tmux(session, {"display-message", "-p", "#{cursor_x} #{cursor_y}"});
+    int x = 0;
+    int y = 0;
+    std::sscanf(text.c_str(), "%d %d", &x, &y);
+    return {x + 1, y + 1};
+}
+
+void send_keys(const TmuxSession& session, const std::string& keys, bool literal) {
+    if (literal) tmux(session, {"send-keys", "-l", keys});
+    else tmux(session, {"send-keys", keys});
+}
+
+std::vector<std::string> padded(std::vector<std::string> lines, int height) {
+    while (static_cast<int>(lines.size()) < height) lines.emplace_back();
+    return lines;
+}
+
+std::vector<std::string> wait_for_screen(const TmuxSession& session, const std::vector<std::string>& expected,
+                                         std::chrono::seconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    std::vector<std::string> screen;
+    const auto height = static_cast<int>(expected.size() > 25 ? expected.size() : 25);
+    for (;;) {
+        screen = padded(capture_screen(session), height);
+        if (screen == padded(expected, height)) return screen;
+        if (std::chrono::steady_clock::now() > until) return screen;
+        pause_briefly();
+    }
+}
+
+bool wait_for_text(const TmuxSession& session, const std::string& text, std::chrono::seconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        for (const auto& line : capture_screen(session))
+            if (line.find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        pause_briefly();
+    }
+}
+
+std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        const std::string text = tmux(session, {"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
+        int dead = 0;
+        int status = 0;
+        if (std::sscanf(text.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
+        if (std::chrono::steady_clock::now() > until) return std::nullopt;
+        pause_briefly();
+    }
+}
+
+std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
