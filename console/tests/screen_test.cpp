@@ -1,1 +1,73 @@
+#include "console/screen.hpp"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Screen& small_screen(int width, int height) {
+    static Screen screen;
+    reset_screen(screen, width, height);
+    return screen;
+}
+
+void apply_bytes(Screen& screen, const std::string& bytes) {
+    for (char byte : bytes) apply_byte(screen, static_cast<unsigned char>(byte));
+}
+
+}  // namespace
+
+TEST(Screen, ControlBytesMoveTheCursor) {
+    struct Case {
+        std::string bytes;
+        int column, line;
+    };
+    const Case cases[] = {
+        {"ab", 3, 1},
+        {"ab\r", 1, 1},
+        {"ab\n", 3, 2},          // line feed keeps the column
+        {"ab\r\n", 1, 2},
+        {"ab\n\r", 1, 2},        // the other order ends a line the same way
+        {"ab\b", 2, 1},
+        {"\b", 1, 1},            // no backspace past column 1
+        {"a\a", 2, 1},           // the bell moves nothing
+        {"abcdefghij", 1, 2},    // the last column sends the cursor to the next line at once
+        {"abcdefghij\r\n", 1, 3},
+    };
+    for (const auto& c : cases) {
+        Screen& screen = small_screen(10, 4);
+        apply_bytes(screen, c.bytes);
+        EXPECT_EQ(screen.column, c.column) << c.bytes;
+        EXPECT_EQ(screen.line, c.line) << c.bytes;
+    }
+}
+
+TEST(Screen, EveryOtherByteIsShownByItsGlyph) {
+    Screen& screen = small_screen(80, 4);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == 7 || byte == 8 || byte == 10 || byte == 13) continue;
+        reset_screen(screen, 80, 4);
+        const ScreenEffect effect = apply_byte(screen, static_cast<unsigned char>(byte));
+        EXPECT_TRUE(effect.shown) << byte;
+        EXPECT_EQ(screen.cells[0][0], byte);
+        EXPECT_EQ(screen.column, 2);
+    }
+    reset_screen(screen, 80, 4);
+    apply_bytes(screen, std::string("\x01\x1b\x7f", 3));
+    EXPECT_EQ(screen_line(screen, 1), "☺←⌂");
+}
+
+TEST(Screen, MovingDownFromTheLastLineScrolls) {
+    Screen& screen = small_screen(5, 3);
+    std::vector<std::string> gone;
+    screen.scrolled_off = &gone;
+    apply_bytes(screen, "one\r\ntwo\r\nthree\nfour");  // "three" fills its line: the wrap scrolls, then \n again
+    EXPECT_EQ(gone, (std::vector<std::string>{std::string("one"), std::string("two")}));
+    EXPECT_EQ(screen_line(screen, 1), "three");
+    EXPECT_EQ(screen_line(screen, 2), "");
+    EXPECT_EQ(screen_line(screen, 3), "four");
+    EXPECT_EQ(screen.line, 3);
+    EXPECT_EQ(screen.column, 5);
+    screen.scrolled_off = nullptr;
+}
