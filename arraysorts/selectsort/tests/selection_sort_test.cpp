@@ -1,1 +1,74 @@
+#include "selection_sort.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/memory_console.hpp"
+
+namespace {
+
+std::string sorted_bytes(const SampleChars& sample) {
+    std::string bytes(sample.view());
+    std::sort(bytes.begin(), bytes.end(), [](char a, char b) {
+        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+    });
+    return bytes;
+}
+
+}  // namespace
+
+TEST(SelectionSort, SortsAgainstAReferenceSort) {
+    const SampleChars samples[] = {framed_sample, "абвгдежз"_t, "зжедгвба"_t, "ааааоооо"_t, "яЯaA1бБ "_t, "ыыжжаазз"_t};
+    for (const auto& sample : samples) {
+        CharArray cells = load_framed(sample);
+        run_in_memory([&] { selection_sort(cells, 8); });
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cells.cell[1]), 8), sorted_bytes(sample));
+        EXPECT_EQ(cells.cell[9], 0);
+    }
+}
+
+TEST(SelectionSort, TraceOfAStepInPlaceAndOfEqualMinimums) {
+    // "ажаб": step 1 finds "а" already in place; step 2 chooses the first of the two remaining minimums.
+    CharArray cells{};
+    const auto letters = "ажаа"_t;
+    for (int i = 1; i <= 4; ++i) cells.cell[i] = letters.bytes[i - 1];
+    const MemoryRun run = run_in_memory([&] { selection_sort(cells, 4); });
+    const std::vector<std::string> expected = {
+        "                         Пошаговая сортировка",
+        "Номера эл. сортировки  \"1\" и \"1\"; Элемент \" а \" меняем местами с эл.\" а \"",
+        "   а   ж   а   а",
+        "Номера эл. сортировки  \"2\" и \"3\"; Элемент \" ж \" меняем местами с эл.\" а \"",
+        "   а   а   ж   а",
+        "Номера эл. сортировки  \"3\" и \"4\"; Элемент \" ж \" меняем местами с эл.\" а \"",
+        "   а   а   а   ж",
+    };
+    EXPECT_EQ(all_lines(run), expected);
+}
+
+TEST(SelectionSort, OneCellWritesOnlyTheHeading) {
+    CharArray cells{};
+    cells.cell[1] = 'x';
+    const MemoryRun run = run_in_memory([&] { selection_sort(cells, 1); });
+    EXPECT_EQ(all_lines(run), (std::vector<std::string>{"                         Пошаговая сортировка"}));
+}
+
+TEST(Selectsort, WholeScreenOfAnOrderedSampleWithEnterTyped) {
+    const MemoryRun run = run_in_memory([] { run_selectsort("абвгдежз"_t); }, {"да\r"});
+    std::vector<std::string> expected = {"   а   б   в   г   д   е   ж   з",
+                                         "                         Пошаговая сортировка"};
+    const char* letters[] = {"а", "б", "в", "г", "д", "е", "ж"};
+    for (int i = 1; i <= 7; ++i) {
+        const std::string n = std::to_string(i);
+        expected.push_back("Номера эл. сортировки  \"" + n + "\" и \"" + n + "\"; Элемент \" " + letters[i - 1] +
+                           " \" меняем местами с эл.\" " + letters[i - 1] + " \"");
+        expected.push_back("   а   б   в   г   д   е   ж   з");
+    }
+    expected.insert(expected.end(), {"", "       Отсортированный массив", "   а   б   в   г   д   е   ж   з", "да"});
+    expected.resize(25);
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.line, 21);
+    EXPECT_EQ(run.column, 1);
+    EXPECT_EQ(run.exit_status, 0);
+}
