@@ -11,6 +11,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Scrollback and screen after the program ended, without the notice tmux writes under a dead pane
+// (it scrolls the pane one line further and adds its own last line).
+Lines seen_after_exit(const TmuxSession& session) {
+    Lines lines = capture_all(session);
+    if (!lines.empty() && lines.back().starts_with("Pane is dead")) lines.pop_back();
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 // Ends the session however the test leaves.
 struct SessionGuard {
     TmuxSession& session;
@@ -47,7 +56,7 @@ TEST(ShakersortEndToEnd, ShowsTheTraceWaitsForEnterAndEndsWithStatusZero) {
     const auto status = wait_for_exit(session);
     ASSERT_TRUE(status.has_value()) << "shakersort did not end after Enter";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(capture_all(session), screen_before_enter);
+    EXPECT_EQ(seen_after_exit(session), screen_before_enter);
 }
 
 }  // namespace

@@ -11,6 +11,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Scrollback and screen after the program ended, without the notice tmux writes under a dead pane
+// (it scrolls the pane one line further and adds its own last line).
+Lines seen_after_exit(const TmuxSession& session) {
+    Lines lines = capture_all(session);
+    if (!lines.empty() && lines.back().starts_with("Pane is dead")) lines.pop_back();
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 // Ends the session however the test leaves.
 struct SessionGuard {
     TmuxSession& session;
@@ -52,14 +61,12 @@ TEST(ShellsortEndToEnd, ShowsTheTraceWaitsForEnterAndEndsWithStatusZero) {
     EXPECT_EQ(wait_for_screen(session, padded(written)), padded(written));
     EXPECT_EQ(cursor_position(session), std::make_pair(1, 25));
 
-    // The line end of Enter scrolls the first row into the scrollback.
+    // The line end of Enter scrolls the first row into the scrollback, where a user still sees it.
     send_keys(session, "Enter");
     const auto status = wait_for_exit(session);
     ASSERT_TRUE(status.has_value()) << "shellsort did not end after Enter";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(capture_all(session), written);
-    Lines visible(written.begin() + 1, written.end());
-    EXPECT_EQ(capture_screen(session), padded(visible));
+    EXPECT_EQ(seen_after_exit(session), written);
 }
 
 }  // namespace
