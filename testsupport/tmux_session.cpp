@@ -74,6 +74,7 @@ TmuxSession start_tmux(const std::string& command, int width, int height) {
     const std::string config = std::string(directory) + "/tmux.conf";
     std::ofstream(config) << "set -g status off\n"
                              "set -g remain-on-exit on\n"
+                             "set -g remain-on-exit-format \"\"\n"
                              "set -g history-limit 2000\n"
                              "set -g escape-time 0\n"
                              "set -g default-terminal screen\n";
