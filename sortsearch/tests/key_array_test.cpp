@@ -115,6 +115,8 @@ TEST(BinarySearch, FindsThePositionTheHalvingMeetsFirst) {
         {"repeats met from above", repeats, 15, "В"_t, 12},
         {"repeats met from below", repeats, 15, "А"_t, 2},
         {"repeats met at the middle", repeats, 15, "Б"_t, 8},
+        {"repeats in an even count of cells", repeats, 10, "Б"_t, 5},
+        {"repeats below an even count of cells", repeats, 10, "А"_t, 2},
         {"a key cut to the cell's 15 bytes", long_values, 15, "ПРОГРАММИРОВАНИЕ"_t, 14},
         {"a key that is a proper prefix", long_values, 15, "ПРОГРАММИРОВАН"_t, 13},
     };

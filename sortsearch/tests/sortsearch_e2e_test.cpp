@@ -42,8 +42,8 @@ TEST(SortSearchEndToEnd, SortsSearchesAndEndsAfterEnter) {
 
     send_keys(session.tmux, "Enter");
     EXPECT_EQ(wait_for_exit(session.tmux), 0);
-    // Once the program has ended, tmux adds a line of its own at the bottom (scrolling the screen), so
-    // what the program left is compared with scrollback included and that line taken off.
+    // Under a dead pane tmux may add a notice of its own (scrolling the pane one line further), so what
+    // the program left is compared with scrollback included and that notice taken off.
     std::vector<std::string> left = capture_all(session.tmux);
     if (!left.empty() && left.back().starts_with("Pane is dead")) left.pop_back();
     while (!left.empty() && left.back().empty()) left.pop_back();
