@@ -1,0 +1,9 @@
+// hashprobe: the words of a built-in text in a hash table with quadratic probing, behind a menu.
+#include "console/console.hpp"
+#include "menu.hpp"
+
+int main() {
+    start_console();
+    run_menu(sample_lines);
+    end_program(0);
+}

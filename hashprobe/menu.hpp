@@ -1,0 +1,30 @@
+// menu.hpp: hashprobe's screens: the three-item menu, the probe result and the table view.
+//
+// run_menu is the program body. It collects the words of `lines` and then loops: the menu is drawn,
+// the action of the last key read runs ("1" the probe screen, "2" the table view, each clearing the
+// screen first), and the next key is read. The last key starts as "3", so the first pass shows the bare
+// menu; any other key brings the bare menu back; "3" returns from any screen. A key without a
+// character code gives 0 (the bare menu) and then its scan code, which acts like any other code.
+// The probe screen refills the table from empty, so it reports the same numbers every time; the table
+// view shows what the last fill left (before any fill, only its heading).
+#pragma once
+
+#include "console/short_text.hpp"
+#include "probe_table.hpp"
+#include "words.hpp"
+
+// Everything the screens share, for the whole run.
+struct HashProgram {
+    Words words;                  // collected once, before the menu is first drawn
+    ProbeTable table;             // empty at the start, refilled by every probe screen
+    unsigned char choice = "3"_c; // the last key code read
+};
+
+// The program body: returns when "3" is read.
+void run_menu(const SampleLines& lines);
+
+// Menu item 1: fills `table` afresh from `words` and reports the collisions and any overflow.
+void show_probes(ProbeTable& table, WordList words);
+
+// Menu item 2: every filled slot in slot order, as "slot - word".
+void show_table(const ProbeTable& table);
