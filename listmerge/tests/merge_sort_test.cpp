@@ -35,7 +35,10 @@ std::vector<Text> stably_sorted(std::vector<Text> texts) {
 
 std::string words(const std::vector<Text>& texts) {
     std::string out;
-    for (const Text& text : texts) out += (out.empty() ? "" : " ") + utf8_of(text);
+    for (const Text& text : texts) {
+        if (!out.empty()) out += ' ';
+        out += utf8_of(text);
+    }
     return out;
 }
 
