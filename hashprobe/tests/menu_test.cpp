@@ -91,7 +91,8 @@ TEST(Menu, EachKeyShowsItsScreenUntilTheNextKey) {
         {"Alt+comma: 0 (the bare menu), then 51 acts as 3", {"1", "\x1b,", "2"}, &menu, menu_cursor_line, 1},
         {"3 from the probe screen", {"1", "3", "2"}, &built_in_probes, probes_cursor_line, 1},
         {"3 from the empty table view", {"2", "3", "1"}, &empty_table_view, empty_table_cursor_line, 1},
-        {"3 from the filled table view", {"1", "2", "3", "1"}, &built_in_table, built_in_table_cursor_line, 1},
+        {"3 from the filled table view", {"1", "2", "3", "1"}, &built_in_table, built_in_table_cursor_line,
+         1},
         {"3 from the menu after a key", {"1", "x", "3", "1"}, &menu, menu_cursor_line, 1},
     };
     for (const KeysCase& c : cases) {
