@@ -8,6 +8,12 @@ function(add_program name)
   target_include_directories(${name}_body PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_body)
+  # Start-up is most of what a run costs. The C++ runtime goes into the executable (only the parts
+  # used, no loading and binding of a shared library); the C library stays shared, so that a
+  # preloaded library can still stand in for its calls. A fixed load address spares the relocations
+  # (and the memory they touch) that a position-independent executable needs.
+  target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -no-pie
+                      -Wl,--gc-sections -Wl,--as-needed)
 endfunction()
 
 # add_unit_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest under label "unit".
