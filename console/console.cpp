@@ -322,7 +322,7 @@ void drain_wake_pipe() {
 }
 
 // Reads what standard input has and feeds it to the decoder; false at the end of input.
-bool feed_from_input(std::source_location where) {
+bool feed_from_input(CodePlace where) {
     const int wait = decoder_waiting(console.decoder) ? escape_wait_ms : -1;
     pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {console.wake_pipe[0], POLLIN, 0}};
     const int count = poll(ready, 2, wait);
@@ -354,7 +354,7 @@ bool feed_from_input(std::source_location where) {
 }
 
 // The next key code; false when no key can come any more.
-bool next_code(unsigned char& code, std::source_location where) {
+bool next_code(unsigned char& code, CodePlace where) {
     while (queue_empty(console.keys)) {
         bool more = false;
         switch (console.input) {
@@ -370,7 +370,7 @@ bool next_code(unsigned char& code, std::source_location where) {
 }
 
 // Sends what is buffered before the program waits; a failed write stops it at `where`.
-void flush_before_wait(std::source_location where) {
+void flush_before_wait(CodePlace where) {
     flush_all();
     if (console.write_error != 0) run_error(console.write_error, where);
 }
@@ -555,7 +555,7 @@ void start_console() {
     if (console.input == InputKind::terminal || output_terminal) save_terminal_modes();
 }
 
-void end_program(int status, std::source_location where) {
+void end_program(int status, CodePlace where) {
     operation_begins();
     flush_all();
     if (console.write_error != 0) run_error(console.write_error, where);
@@ -608,14 +608,14 @@ void end_line() {
     put_byte(10);
 }
 
-void check_io(std::source_location where) {
+void check_io(CodePlace where) {
     operation_begins();
     if (console.write_error != 0) run_error(console.write_error, where);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------
 
-unsigned char read_key(std::source_location where) {
+unsigned char read_key(CodePlace where) {
     operation_begins();
     if (queue_empty(console.keys)) flush_before_wait(where);
     unsigned char code = 0;
@@ -623,7 +623,7 @@ unsigned char read_key(std::source_location where) {
     return code;
 }
 
-void wait_enter(std::source_location where) {
+void wait_enter(CodePlace where) {
     operation_begins();
     LineEditor editor;
     Echo echo;
@@ -639,13 +639,13 @@ void wait_enter(std::source_location where) {
 
 // ---- Failures ---------------------------------------------------------------------------------------
 
-void run_error(int number, std::source_location where) {
+void run_error(int number, CodePlace where) {
     std::string report = "Runtime error ";
     append_three_digits(report, number);
     report += " at ";
-    report += where.file_name();
+    report += where.file;
     report += ':';
-    report += std::to_string(where.line());
+    report += std::to_string(where.line);
     report += ".\n";
     if (console.output == OutputKind::memory) {
         console.error_report = report;

@@ -16,10 +16,20 @@
 #pragma once
 
 #include <new>
-#include <source_location>
 #include <string_view>
 
 #include "console/short_text.hpp"
+
+// Where a statement stands in the program's source, for the failure report. As a default argument,
+// code_place() names the place of the call.
+struct CodePlace {
+    const char* file;  // relative to the source tree
+    int line;
+};
+
+constexpr CodePlace code_place(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return {file, line};
+}
 
 // ---- Life cycle -------------------------------------------------------------------------------------
 
@@ -27,7 +37,7 @@
 void start_console();
 
 // Sends what is buffered and ends the program with `status`; a failed last write stops it instead.
-[[noreturn]] void end_program(int status, std::source_location where = std::source_location::current());
+[[noreturn]] void end_program(int status, CodePlace where = code_place());
 
 // ---- Output -----------------------------------------------------------------------------------------
 
@@ -53,31 +63,31 @@ void write_int(long value, int width);
 void end_line();
 
 // Ends an output statement: stops the program if a write has failed.
-void check_io(std::source_location where = std::source_location::current());
+void check_io(CodePlace where = code_place());
 
 // ---- Input ------------------------------------------------------------------------------------------
 
 // Waits for one key and returns its code without showing it. A key without a character code (cursor
 // and function keys, Alt with a key) returns 0, and the next call returns its PC scan code at once.
 // When no key can come any more (end of input) the program ends with status 0.
-unsigned char read_key(std::source_location where = std::source_location::current());
+unsigned char read_key(CodePlace where = code_place());
 
 // Reads one line with echo: up to 126 printable characters, backspace removes the last one, Escape all
 // of them, other control keys add nothing; Enter (or the end of input) writes a line end and returns.
 // The text is discarded. Checks for a failed write like check_io().
-void wait_enter(std::source_location where = std::source_location::current());
+void wait_enter(CodePlace where = code_place());
 
 // ---- Failures ---------------------------------------------------------------------------------------
 
 // The run-time failure stop with error `number`, reported at `where`.
-[[noreturn]] void run_error(int number, std::source_location where = std::source_location::current());
+[[noreturn]] void run_error(int number, CodePlace where = code_place());
 
 inline constexpr int error_out_of_memory = 203;
 inline constexpr int error_stack_overflow = 202;
 
 // A new default-initialised node from the heap; stops with error 203 when none can be had.
 template <typename Node>
-Node* new_node(std::source_location where = std::source_location::current()) {
+Node* new_node(CodePlace where = code_place()) {
     Node* node = new (std::nothrow) Node{};
     if (node == nullptr) run_error(error_out_of_memory, where);
     return node;
