@@ -1,0 +1,40 @@
+// Standard output that cannot be written: a full device, a closed descriptor, a pipe nobody reads.
+// Every program stops with the operating system's error number, says so once on standard error, and
+// gives back the terminal it was run from.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "checks.hpp"
+#include "fault_run.hpp"
+
+TEST(OutputFaults, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
+    struct Case {
+        const char* name;
+        Stream output;
+        int number;
+    };
+    const Case cases[] = {
+        {"a full device", Stream::full, ENOSPC},
+        {"a closed standard output", Stream::closed, EBADF},
+        {"a pipe whose reader has gone", Stream::broken_pipe, EPIPE},
+    };
+    for (const ProgramCase& program : demonstration_programs()) {
+        for (const Case& c : cases) {
+            for (const bool from_terminal : {true, false}) {
+                Launch launch;
+                launch.program = built_program(program.name);
+                launch.output = c.output;
+                launch.input = from_terminal ? Stream::terminal : Stream::pipe;
+                launch.input_bytes = program.finishing_keys;
+                Running running = start_program(launch);
+                // From a terminal the keys come only once the program reads them.
+                if (from_terminal) type_keys(running, program.finishing_keys);
+                const Outcome outcome = finish_program(running);
+                expect_failure_stop(outcome, c.number,
+                                    std::string(program.name) + " with " + c.name +
+                                        (from_terminal ? ", run from a terminal" : ", keys piped in"));
+            }
+        }
+    }
+}

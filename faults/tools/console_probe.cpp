@@ -1,0 +1,90 @@
+// fault_probe: a test-only program on the console library, for the faults no demonstration program can
+// be made to show on its own. The one argument picks what it does:
+//   stack    recurses without end: the stack runs out (error 202)
+//   memory   takes nodes until none can be had (error 203; run it under a low address-space limit)
+//   bytes    writes all 256 byte values, sixteen to a line, then ends
+//   keys     writes the code of every key read, one to a line, until the end of input
+//   flood    writes numbered lines without end, until Ctrl+C or a failed write stops it
+#include <cstring>
+
+#include "console/console.hpp"
+
+namespace {
+
+struct ProbeNode {
+    ProbeNode* next;
+    unsigned char payload[4000];
+};
+
+// The nodes taken so far, kept reachable until the program ends.
+struct ProbeState {
+    ProbeNode* nodes = nullptr;
+    long node_count = 0;
+};
+
+ProbeState probe;
+
+volatile int depth_limit = -1;  // never reached: the stack runs out first
+
+int descend(int depth) {
+    if (depth == depth_limit) return 0;
+    volatile unsigned char frame[256];
+    frame[depth % 256] = static_cast<unsigned char>(depth);
+    return descend(depth + 1) + frame[(depth * 7) % 256];
+}
+
+void take_nodes() {
+    // Ends by itself if no limit was set, rather than taking the whole machine.
+    while (probe.node_count < 1000000) {
+        ProbeNode* node = new_node<ProbeNode>();
+        std::memset(node->payload, 1, sizeof node->payload);
+        node->next = probe.nodes;
+        probe.nodes = node;
+        ++probe.node_count;
+    }
+}
+
+void write_all_bytes() {
+    clear_screen();
+    check_io();
+    for (int byte = 0; byte < 256; ++byte) {
+        write_char(static_cast<unsigned char>(byte), 0);
+        if (byte % 16 == 15) end_line();
+        check_io();
+    }
+}
+
+void write_key_codes() {
+    clear_screen();
+    check_io();
+    for (;;) {
+        write_int(read_key(), 0);
+        end_line();
+        check_io();
+    }
+}
+
+void flood() {
+    clear_screen();
+    check_io();
+    for (long line = 1;; ++line) {
+        write_bytes("строка"_t.view(), 0);
+        write_int(line, 7);
+        end_line();
+        check_io();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_console();
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "stack") == 0) descend(0);
+    else if (std::strcmp(mode, "memory") == 0) take_nodes();
+    else if (std::strcmp(mode, "bytes") == 0) write_all_bytes();
+    else if (std::strcmp(mode, "keys") == 0) write_key_codes();
+    else if (std::strcmp(mode, "flood") == 0) flood();
+    else end_program(2);
+    end_program(0);
+}
