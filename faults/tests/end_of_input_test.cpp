@@ -1,0 +1,73 @@
+// The end of input: every program ends normally and at once, without spinning, when no key can come;
+// keys piped in are acted on in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks.hpp"
+#include "fault_run.hpp"
+
+TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
+    struct Case {
+        const char* name;
+        Stream input;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"< /dev/null", Stream::null, ""},
+        {"<&-", Stream::closed, ""},
+        {"a pipe ending inside an escape sequence", Stream::pipe, "\x1b["},
+        {"a pipe ending after a lone Escape", Stream::pipe, "\x1b"},
+        {"a pipe ending inside a UTF-8 character", Stream::pipe, "\xd0"},
+    };
+    for (const ProgramCase& program : demonstration_programs()) {
+        for (const Case& c : cases) {
+            for (const Stream output : {Stream::pipe, Stream::terminal}) {
+                Launch launch;
+                launch.program = built_program(program.name);
+                launch.input = c.input;
+                launch.input_bytes = c.bytes;
+                launch.output = output;
+                const Outcome outcome = run_program(launch);
+                const std::string label = std::string(program.name) + " " + c.name +
+                                          (output == Stream::terminal ? " to a terminal" : " to a pipe");
+                expect_normal_end(outcome, label);
+                EXPECT_LT(outcome.seconds, 1.0) << label;
+                EXPECT_LT(outcome.cpu_seconds, 0.1) << label;
+                EXPECT_GT(outcome.output.size(), 50u) << label << ": the screen was not written";
+            }
+        }
+    }
+}
+
+TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
+    const std::vector<std::string> menu = {
+        "         СТРОИМ ХЭШ-ТАБЛИЦУ.",
+        "",
+        "1. квадратичные пробы",
+        "2. показать хэш-таблицу",
+        "3. выход",
+        "",
+    };
+    std::vector<std::string> expected;
+    const auto add = [&](const std::vector<std::string>& lines) { expected.insert(expected.end(), lines.begin(), lines.end()); };
+    add(menu);                                                  // the first pass
+    add(menu);                                                  // 2: the table, still empty
+    add({"Просмотр хэш-таблицы.", ""});
+    add(menu);                                                  // 1: the probes
+    add({"Квадратичные пробы.", "", "Количество коллизий : 0"});
+    add(menu);                                                  // 2: the table, filled
+    add({"Просмотр хэш-таблицы.", "", "1 - к", "2 - в", "3 - а", "4 - д", "5 - р", "6 - т", "7 - и", "8 - ч",
+         "9 - н", "10 - ы", "11 - е", "12 - п", "13 - о", "14 - б", "15 - х", "16 - э", "17 - ш", "18 - л"});
+    add(menu);                                                  // x: the bare menu; 3 ends
+    std::string text;
+    for (const auto& line : expected) text += line + "\n";
+
+    Launch launch;
+    launch.program = built_program("hashprobe");
+    launch.input_bytes = "212x3";
+    const Outcome outcome = run_program(launch);
+    expect_normal_end(outcome, "hashprobe < 212x3");
+    EXPECT_EQ(outcome.output, text);
+}
