@@ -245,15 +245,25 @@ void put_blanks(int count) {
 
 // ---- Failure stop -------------------------------------------------------------------------------------
 
-void append_three_digits(std::string& text, int number) {
-    char digits[16];
+// The failure report, built in place: the stop may be for memory that has run out, so it takes none.
+struct Report {
+    char text[512];
+    std::size_t length = 0;
+};
+
+void add_text(Report& report, const char* text) {
+    while (*text != 0 && report.length < sizeof report.text) report.text[report.length++] = *text++;
+}
+
+// Adds `number` in decimal with at least `digits` digits (leading zeros).
+void add_number(Report& report, unsigned number, int digits) {
+    char reversed[16];
     int count = 0;
-    unsigned value = static_cast<unsigned>(number);
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 || count < 3);
-    while (count > 0) text += digits[--count];
+        reversed[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0 || count < digits);
+    while (count > 0 && report.length < sizeof report.text) report.text[report.length++] = reversed[--count];
 }
 
 [[noreturn]] void leave(int status) {
@@ -640,20 +650,22 @@ void wait_enter(CodePlace where) {
 // ---- Failures ---------------------------------------------------------------------------------------
 
 void run_error(int number, CodePlace where) {
-    std::string report = "Runtime error ";
-    append_three_digits(report, number);
-    report += " at ";
-    report += where.file;
-    report += ':';
-    report += std::to_string(where.line);
-    report += ".\n";
+    Report report;
+    add_text(report, "Runtime error ");
+    add_number(report, static_cast<unsigned>(number), 3);
+    add_text(report, " at ");
+    add_text(report, where.file);
+    add_text(report, ":");
+    add_number(report, static_cast<unsigned>(where.line), 1);
+    if (report.length > sizeof report.text - 2) report.length = sizeof report.text - 2;
+    add_text(report, ".\n");
     if (console.output == OutputKind::memory) {
-        console.error_report = report;
+        console.error_report.assign(report.text, report.length);
         throw ProgramEnded{number};
     }
     if (console.write_error == 0) flush_all();
     restore_terminal();
-    write_stderr(report.data(), report.size());
+    write_stderr(report.text, report.length);
     _exit(number & 0xFF);
 }
 

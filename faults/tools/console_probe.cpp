@@ -2,9 +2,11 @@
 // be made to show on its own. The one argument picks what it does:
 //   stack    recurses without end: the stack runs out (error 202)
 //   memory   takes nodes until none can be had (error 203; run it under a low address-space limit)
+//   starved  first takes every byte the heap will give, then asks for one node (error 203)
 //   bytes    writes all 256 byte values, sixteen to a line, then ends
 //   keys     writes the code of every key read, one to a line, until the end of input
 //   flood    writes numbered lines without end, until Ctrl+C or a failed write stops it
+#include <cstdlib>
 #include <cstring>
 
 #include "console/console.hpp"
@@ -16,10 +18,15 @@ struct ProbeNode {
     unsigned char payload[4000];
 };
 
-// The nodes taken so far, kept reachable until the program ends.
+struct Block {
+    Block* next;
+};
+
+// The nodes and blocks taken so far, kept reachable until the program ends.
 struct ProbeState {
     ProbeNode* nodes = nullptr;
     long node_count = 0;
+    Block* blocks = nullptr;
 };
 
 ProbeState probe;
@@ -42,6 +49,22 @@ void take_nodes() {
         probe.nodes = node;
         ++probe.node_count;
     }
+}
+
+// Leaves the heap with nothing to give, down to its smallest pieces, so that nothing at all can be
+// allocated once the node is refused.
+void starve() {
+    for (std::size_t size = 1 << 16; size >= sizeof(Block); size /= 2) {
+        long taken = 0;
+        while (taken < 1000000) {
+            auto* block = static_cast<Block*>(std::malloc(size));
+            if (block == nullptr) break;
+            block->next = probe.blocks;
+            probe.blocks = block;
+            ++taken;
+        }
+    }
+    probe.nodes = new_node<ProbeNode>();
 }
 
 void write_all_bytes() {
@@ -82,6 +105,7 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "stack") == 0) descend(0);
     else if (std::strcmp(mode, "memory") == 0) take_nodes();
+    else if (std::strcmp(mode, "starved") == 0) starve();
     else if (std::strcmp(mode, "bytes") == 0) write_all_bytes();
     else if (std::strcmp(mode, "keys") == 0) write_key_codes();
     else if (std::strcmp(mode, "flood") == 0) flood();

@@ -1,0 +1,107 @@
+// Memory and stack running out: error 203 for a node that cannot be had, 202 for a stack that is used
+// up, and in both cases the terminal given back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "checks.hpp"
+#include "fault_run.hpp"
+
+namespace {
+
+constexpr long megabyte = 1L << 20;
+
+Launch probe(const char* mode) {
+    Launch launch;
+    launch.program = built_program("fault_probe");
+    launch.arguments = {mode};
+    launch.input = Stream::terminal;
+    launch.output = Stream::terminal;
+    return launch;
+}
+
+// The function the instruction at "program+0xOFFSET" belongs to, by the symbols of the program.
+std::string function_at(const std::string& program, const std::string& offset) {
+    const std::string command = "addr2line -f -C -e '" + program + "' " + offset;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    char line[512] = {};
+    const bool got = fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    return got ? line : "";
+}
+
+}  // namespace
+
+TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
+    struct Case {
+        const char* mode;
+        long limit;
+    };
+    const Case cases[] = {
+        {"memory", 16 * megabyte}, {"memory", 20 * megabyte}, {"memory", 24 * megabyte},
+        {"memory", 48 * megabyte}, {"starved", 24 * megabyte},
+    };
+    for (const Case& c : cases) {
+        Launch launch = probe(c.mode);
+        launch.address_space_limit = c.limit;
+        const Outcome outcome = run_program(launch, std::chrono::seconds(20));
+        expect_failure_stop(outcome, 203, std::string(c.mode) + " under " + std::to_string(c.limit / megabyte) + " MiB");
+    }
+}
+
+TEST(MemoryAndStack, TheNthAllocationFailingStopsWith203ForEveryN) {
+    const std::string directory = make_directory();
+    const std::string hit = directory + "/hit";
+    for (const ProgramCase& program : demonstration_programs()) {
+        int stops = 0;
+        int n = 1;
+        for (; n < 200; ++n) {
+            unlink(hit.c_str());
+            Launch launch;
+            launch.program = built_program(program.name);
+            launch.input_bytes = std::string("1") + program.finishing_keys;  // hashprobe fills its table
+            launch.output = Stream::terminal;
+            launch.environment = {"LD_PRELOAD=" + shim_path("malloc_fault"), "FAULT_MALLOC_FAIL=" + std::to_string(n),
+                                  "FAULT_HIT=" + hit};
+            const Outcome outcome = run_program(launch);
+            const std::string label = std::string(program.name) + ", malloc " + std::to_string(n) + " fails";
+            if (!file_exists(hit)) {
+                expect_normal_end(outcome, label);
+                break;
+            }
+            // The C++ run-time's own first request may fail harmlessly; a node's never.
+            if (outcome.exit_status == 0) {
+                expect_normal_end(outcome, label);
+            } else {
+                expect_failure_stop(outcome, 203, label);
+                ++stops;
+            }
+        }
+        EXPECT_LT(n, 200) << program.name;
+        const std::string name = program.name;
+        if (name == "hashprobe" || name == "listmerge") {
+            EXPECT_GT(stops, 0) << name << " takes nodes";
+        }
+    }
+    remove_directory(directory);
+}
+
+TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
+    for (const long stack : {0L, 1 * megabyte, 64 * megabyte}) {
+        Launch launch = probe("stack");
+        launch.stack_limit = stack;
+        const Outcome outcome = run_program(launch, std::chrono::seconds(20));
+        const std::string label = "stack limit " + std::to_string(stack / megabyte) + " MiB";
+        EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
+        EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
+        EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
+            << label << ": " << outcome.error;
+        EXPECT_NE(function_at(launch.program, parts[1]).find("descend"), std::string::npos) << label;
+        EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
+    }
+}
