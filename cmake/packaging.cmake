@@ -1,0 +1,89 @@
+# Installing the suite and packing it for Debian.
+#
+# `cmake --install <build> --prefix <dir>` puts the seven programs in <dir>/bin and their manual pages,
+# gzipped as Debian wants them, in <dir>/share/man/man6; `cpack` in the build folder (or the `package`
+# workflow preset) makes a .deb of the same files under /usr. The tests labelled "package" check both, the
+# manual pages and the README's screens.
+include(GNUInstallDirs)
+
+set(suite_programs hashprobe listmerge sortsearch selectsort shakersort shellsort heapsort)
+
+install(TARGETS ${suite_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages: man/<program>.6, compressed at build time (gzip -n keeps the archive free of the build's
+# time and file name, so the package is the same from one build to the next).
+find_program(GZIP_PROGRAM gzip)
+set(manual_pages "")
+foreach(program IN LISTS suite_programs)
+  set(page ${CMAKE_SOURCE_DIR}/man/${program}.6)
+  if(GZIP_PROGRAM)
+    set(built ${CMAKE_BINARY_DIR}/man/${program}.6)
+    add_custom_command(
+      OUTPUT ${built}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${page} ${built}
+      COMMAND ${GZIP_PROGRAM} -9nf ${built}
+      DEPENDS ${page}
+      COMMENT "Compressing the manual page of ${program}"
+      VERBATIM)
+    list(APPEND manual_pages ${built}.gz)
+  else()
+    list(APPEND manual_pages ${page})
+  endif()
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# ---- Debian package ----------------------------------------------------------------------------------
+
+set(PACKAGE_MAINTAINER "Algorithm screens developers" CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME algorithm-screens)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "terminal programs that trace classic algorithms step by step")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Seven small programs, each running one classic algorithm on a built-in\n"
+    "sample and showing its intermediate states row by row on an 80 by 25\n"
+    "terminal: a hash table with quadratic probing (hashprobe), a two-list\n"
+    "merge sort of a linked list (listmerge), quicksort followed by binary\n"
+    "search (sortsearch), and selection, shaker, Shell and heap sorts of a\n"
+    "character array (selectsort, shakersort, shellsort, heapsort). Every\n"
+    "program has a manual page in section 6.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The programs link the C++ runtime statically; dpkg-shlibdeps works out the C library they still need.
+find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS_PROGRAM)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libc6)
+endif()
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+
+include(CPack)
+
+# ---- Tests ------------------------------------------------------------------------------------------
+
+if(BUILD_TESTING)
+  set(package_tests ${CMAKE_SOURCE_DIR}/packaging/tests)
+  set(package_scratch ${CMAKE_BINARY_DIR}/package-tests)
+  add_test(NAME package.manual_pages
+           COMMAND bash ${package_tests}/manual_pages_test.sh ${CMAKE_SOURCE_DIR}/man ${suite_programs})
+  add_test(NAME package.install
+           COMMAND bash ${package_tests}/install_test.sh ${CMAKE_BINARY_DIR} ${package_scratch}/install
+                   ${suite_programs})
+  add_test(NAME package.debian
+           COMMAND bash ${package_tests}/debian_package_test.sh ${CMAKE_BINARY_DIR} ${package_scratch}/debian
+                   ${suite_programs})
+  add_test(NAME package.readme_screens
+           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/readme-screens --check ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
+                       PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

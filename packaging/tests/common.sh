@@ -1,0 +1,76 @@
+# common.sh: what the packaging tests share. Sourced, not run.
+#
+# A test prints what is wrong and ends with status 1, or ends with status 77 (CTest's skip) when a tool
+# it needs is missing; nothing here depends on the caller's locale or working folder.
+export LC_ALL=C
+
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+skip_without() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+# check_program INSTALLED BUILT: the installed program, run from another folder with standard input at
+# its end, ends with status 0, writes nothing on standard error, and prints exactly what the program of
+# the build tree prints (whose screens the end-to-end tests check).
+check_program() {
+    local installed=$1 built=$2 name scratch status
+    name=$(basename "$installed")
+    scratch=$(mktemp -d)
+    if [ ! -x "$installed" ]; then
+        fail "$name: $installed is missing or not executable"
+        rm -rf "$scratch"
+        return
+    fi
+    status=0
+    (cd "$scratch" && "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
+    "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        fail "$name: exit status $status, expected 0"
+    elif [ -s "$scratch/err" ]; then
+        fail "$name: wrote on standard error: $(head -c 200 "$scratch/err")"
+    elif [ ! -s "$scratch/out" ]; then
+        fail "$name: printed nothing"
+    elif ! cmp -s "$scratch/out" "$scratch/expected"; then
+        fail "$name: prints other than the built program:"
+        diff "$scratch/expected" "$scratch/out" | head -20
+    fi
+    rm -rf "$scratch"
+}
+
+# check_manual_page FILE NAME: a gzipped manual page that man renders with NAME's one-line summary.
+check_manual_page() {
+    local page=$1 name=$2
+    if [ ! -f "$page" ]; then
+        fail "$name: no manual page $page"
+        return
+    fi
+    if ! gzip -t "$page" 2>/dev/null; then
+        fail "$name: $page is not a sound gzip file"
+        return
+    fi
+    if command -v man >/dev/null 2>&1; then
+        if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^ *$name - "; then
+            fail "$name: man -l $page does not show the NAME line"
+        fi
+    fi
+}

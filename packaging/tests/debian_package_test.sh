@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs and
+# their manual pages under /usr and nothing else, which apt would install on this machine, and which
+# dpkg installs into a scratch root (its own package database, no container) as working programs.
+#
+# debian_package_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+build=$1
+scratch=$2
+shift 2
+skip_without cpack dpkg dpkg-deb dpkg-query gzip
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if ! (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
+    cat "$scratch/cpack.log"
+    fail "cpack failed"
+    finish
+fi
+debs=("$scratch"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+    finish
+fi
+deb=${debs[0]}
+
+# ---- Control fields
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+architecture=$(dpkg --print-architecture)
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = algorithm-screens ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(basename "$deb")" = "algorithm-screens_${version}_${architecture}.deb" ] ||
+    fail "the package file is named $(basename "$deb")"
+[[ "$(field Depends)" == *libc6* ]] || fail "Depends ('$(field Depends)') does not name the C library"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+description=$(field Description)
+[[ "$description" == *$'\n'* ]] || fail "the Description has no long part"
+if [ "$(printf '%s\n' "$description" | awk 'length > 80' | wc -l)" -ne 0 ]; then
+    fail "the Description has lines over 80 columns"
+fi
+
+# ---- Contents: the programs (executable) and the pages (readable), owned by root, nothing more
+expected=()
+for program in "$@"; do
+    expected+=("-rwxr-xr-x root/root ./usr/bin/$program" "-rw-r--r-- root/root ./usr/share/man/man6/$program.6.gz")
+done
+wanted=$(printf '%s\n' "${expected[@]}" | sort -k3)
+found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
+if [ "$found" != "$wanted" ]; then
+    fail "the package holds other than the programs and their pages:"
+    diff <(echo "$wanted") <(echo "$found")
+fi
+
+# ---- apt on this machine would take it: its dependencies are met here (a simulation changes nothing)
+if command -v apt-get >/dev/null 2>&1; then
+    if ! apt-get --simulate install "$deb" >"$scratch/apt.log" 2>&1; then
+        cat "$scratch/apt.log"
+        fail "apt-get --simulate install refuses the package"
+    fi
+fi
+
+# ---- Installed by dpkg into a scratch root. Its database knows the host's C library, so dpkg checks
+# the package's Depends against it instead of being told to ignore them.
+root=$scratch/root
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates"
+: >"$admin/status"
+depends_option=--force-depends
+if dpkg-query --status libc6 >>"$admin/status" 2>/dev/null; then
+    depends_option=
+    echo >>"$admin/status"
+fi
+if ! dpkg --root="$root" --force-not-root $depends_option --log=/dev/null --install "$deb" \
+    >"$scratch/dpkg.log" 2>&1; then
+    cat "$scratch/dpkg.log"
+    fail "dpkg --install into the scratch root failed"
+    finish
+fi
+status=$(dpkg-query --admindir="$admin" --show --showformat='${Status}' algorithm-screens)
+[ "$status" = "install ok installed" ] || fail "the scratch database says '$status'"
+for program in "$@"; do
+    check_program "$root/usr/bin/$program" "$build/bin/$program"
+    check_manual_page "$root/usr/share/man/man6/$program.6.gz" "$program"
+done
+finish

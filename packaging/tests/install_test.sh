@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix gives the seven programs in bin/ and their manual pages in
+# share/man/man6/, and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and
+# man finds their pages beside it, as for a user who installed into ~/.local.
+#
+# install_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+build=$1
+scratch=$2
+shift 2
+skip_without cmake gzip
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+prefix=$scratch/prefix
+if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    fail "cmake --install failed"
+    finish
+fi
+
+expected=()
+for program in "$@"; do
+    expected+=("bin/$program" "share/man/man6/$program.6.gz")
+done
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+found=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
+if [ "$found" != "$wanted" ]; then
+    fail "the prefix holds other files than the programs and their pages:"
+    diff <(echo "$wanted") <(echo "$found")
+fi
+
+for program in "$@"; do
+    # By name through PATH, as a user who put the prefix's bin/ on it would start it.
+    resolved=$(PATH="$prefix/bin:$PATH" command -v "$program")
+    if [ "$resolved" != "$prefix/bin/$program" ]; then
+        fail "$program: PATH finds '$resolved', not the installed program"
+        continue
+    fi
+    check_program "$resolved" "$build/bin/$program"
+    check_manual_page "$prefix/share/man/man6/$program.6.gz" "$program"
+    if command -v man >/dev/null 2>&1; then
+        located=$(env -u MANPATH PATH="$prefix/bin:$PATH" man -w 6 "$program" 2>/dev/null)
+        if [ "$located" != "$prefix/share/man/man6/$program.6.gz" ]; then
+            fail "$program: with the prefix on PATH, man -w 6 $program finds '$located'"
+        fi
+    fi
+done
+finish
