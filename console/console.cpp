@@ -77,9 +77,18 @@ volatile sig_atomic_t continued_pending = 0;  // the program was stopped and has
 
 // ---- Terminal modes (every function here is safe in a signal handler) ------------------------------
 
+// The mode goes back even from a background process group: when Ctrl+Z stops a job of several
+// processes, the shell may take the terminal back before this one has restored it, and the change
+// would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
 void restore_terminal() {
+    sigset_t terminal_output;
+    sigset_t previous;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &terminal_output, &previous);
     if (console.modes.output_saved) tcsetattr(STDOUT_FILENO, TCSADRAIN, &console.modes.output_original);
     if (console.modes.input_saved) tcsetattr(STDIN_FILENO, TCSANOW, &console.modes.input_original);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void enter_program_mode() {

@@ -160,4 +160,25 @@ std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::second
     }
 }
 
+std::string terminal_settings(const TmuxSession& session) {
+    std::string terminal = tmux(session, {"display-message", "-p", "#{pane_tty}"});
+    while (!terminal.empty() && terminal.back() == '\n') terminal.pop_back();
+    std::string settings;
+    FILE* stty = popen(("stty -g -F '" + terminal + "' 2>/dev/null").c_str(), "r");
+    if (stty == nullptr) return settings;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, stty) != nullptr) settings += buffer;
+    pclose(stty);
+    return settings;
+}
+
+void resize_pane(const TmuxSession& session, int width, int height) {
+    tmux(session, {"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+void copy_output(const TmuxSession& session, const std::string& path) {
+    if (path.empty()) tmux(session, {"pipe-pane"});
+    else tmux(session, {"pipe-pane", "-o", "cat >> '" + path + "'"});
+}
+
 std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }

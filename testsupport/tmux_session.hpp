@@ -46,6 +46,15 @@ bool wait_for_text(const TmuxSession& session, const std::string& text,
 std::optional<int> wait_for_exit(const TmuxSession& session,
                                  std::chrono::seconds deadline = std::chrono::seconds(20));
 
+// The pane's terminal settings as `stty -g` prints them, read from outside the program.
+std::string terminal_settings(const TmuxSession& session);
+
+// Resizes the pane (its window) to width x height, as a user dragging the terminal's corner would.
+void resize_pane(const TmuxSession& session, int width, int height);
+
+// From now on appends every byte the program writes to the pane to the file `path`; "" stops it.
+void copy_output(const TmuxSession& session, const std::string& path);
+
 // Screen lines padded to `height` with empty lines, for comparing whole screens.
 std::vector<std::string> padded(std::vector<std::string> lines, int height = 25);
 
