@@ -31,7 +31,7 @@ namespace {
 
 constexpr unsigned char scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
 constexpr unsigned char scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81;
-constexpr unsigned char scan_insert = 82, scan_delete = 83, scan_shift_tab = 15;
+constexpr unsigned char scan_insert = 82, scan_delete = 83, scan_shift_tab = 15, scan_ctrl_at = 3;
 constexpr unsigned char scan_f1 = 59, scan_f11 = 133, scan_f12 = 134;
 
 void push_extended(KeyQueue& out, unsigned char scan) {
@@ -132,6 +132,9 @@ void start_utf8(KeyDecoder& decoder, unsigned char byte) {
 void feed_ground(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     if (byte == 27) {
         decoder.state = DecoderState::escape;
+    } else if (byte == 0) {
+        // A bare 0 would announce a scan code, and the next key would be taken for it.
+        push_extended(out, scan_ctrl_at);
     } else if (byte == 127) {
         push_code(out, 8);
     } else if (byte < 0x80) {

@@ -6,8 +6,8 @@
 // code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27.
 // A key without a character code gives 0 and then its PC scan code: Up 72, Down 80, Left 75, Right 77,
 // Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, F1..F10 59..68, F11 133, F12 134, Shift+Tab 15,
-// and Alt with a letter or sign key that key's scan code (Alt+Q 16 ... Alt+M 50, Alt+comma 51), with a
-// digit 120..129. An escape sequence that is not understood is swallowed whole.
+// Ctrl+@ (a NUL byte, which most terminals send for Ctrl+Space) 3, and Alt with a letter or sign key
+// that key's scan code (Alt+Q 16 ... Alt+M 50, Alt+comma 51), with a digit 120..129. An escape sequence that is not understood is swallowed whole.
 #pragma once
 
 // Key codes decoded and not yet read.

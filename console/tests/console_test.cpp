@@ -94,6 +94,7 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
         {{"abc\x1b", "x\r"}, ">x", 0},
         {{"a\x1b[Ab\r"}, ">ab", 0},
         {{"\x01\x02\tq\r"}, ">q", 0},
+        {{std::string("a\0b\0\0c\r", 7)}, ">abc", 0},  // NUL bytes: no key after them is lost
         {{"ok"}, ">ok", 0},            // the end of input ends the line like Enter
         {{"a\rrest"}, ">a", 4},        // nothing after Enter is read
     };

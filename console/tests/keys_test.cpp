@@ -59,6 +59,7 @@ TEST(KeyDecoder, GivesCharacterCodesAndScanCodes) {
         {{"\x1b[", "A"}, {'A'}},                   // cut off by the wait: the rest is ordinary
         {{"\x1b[1\r"}, {13}},                      // a control byte ends a broken sequence and counts
         {{"\x1b\r"}, {27, 13}},
+        {{std::string("a\0b\0", 4)}, {'a', 0, 3, 'b', 0, 3}},  // Ctrl+@: a key of its own, none lost
     };
     for (const auto& c : cases) {
         std::string shown;

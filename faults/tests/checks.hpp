@@ -40,3 +40,45 @@ inline void expect_normal_end(const Outcome& outcome, const std::string& label) 
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
     }
 }
+
+// What is wrong with bytes a program sent to a terminal, or "" if nothing: they must be valid UTF-8
+// with no C1 control, no control byte but carriage return, line feed, backspace and bell, and no escape
+// sequence but the three the console uses (cursor home, clear screen, cursor to line;column).
+inline std::string terminal_output_fault(const std::string& bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char byte = at(i);
+        const std::string where = " at byte " + std::to_string(i);
+        if (byte == 0x1b) {
+            std::size_t end = i + 1;
+            if (end >= bytes.size() || bytes[end] != '[') return "a raw ESC" + where;
+            ++end;
+            const std::size_t parameters = end;
+            while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+            if (end >= bytes.size()) return "a cut-off escape sequence" + where;
+            const std::string sequence = bytes.substr(parameters, end - parameters) + bytes[end];
+            const bool position = bytes[end] == 'H' && (sequence == "H" || (sequence.find(';') != std::string::npos &&
+                                                                            sequence.front() != ';' && sequence[sequence.size() - 2] != ';'));
+            if (!position && sequence != "2J") return "the escape sequence ESC [" + sequence + where;
+            i = end + 1;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            if (byte != '\r' && byte != '\n' && byte != '\b' && byte != '\a') return "control byte " + std::to_string(byte) + where;
+            ++i;
+        } else if (byte < 0x80) {
+            ++i;
+        } else {
+            int extra = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
+            if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return "broken UTF-8" + where;
+            long code = extra == 1 ? (byte & 0x1F) : extra == 2 ? (byte & 0x0F) : (byte & 0x07);
+            for (int k = 1; k <= extra; ++k) {
+                if ((at(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return "broken UTF-8" + where;
+                code = (code << 6) | (at(i + static_cast<std::size_t>(k)) & 0x3F);
+            }
+            const long smallest[4] = {0, 0x80, 0x800, 0x10000};
+            if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "broken UTF-8" + where;
+            if (code >= 0x80 && code <= 0x9F) return "a C1 control" + where;
+            i += 1 + static_cast<std::size_t>(extra);
+        }
+    }
+    return "";
+}
