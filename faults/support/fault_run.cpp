@@ -212,6 +212,7 @@ bool wait_for_output(Running& running, std::string_view text, std::chrono::milli
 void hang_up(Running& running) {
     close_if_open(running.terminal);
     close_if_open(running.terminal_slave);
+    running.outcome.has_terminal = false;  // nothing is left to restore
 }
 
 Outcome finish_program(Running& running, std::chrono::milliseconds deadline) {

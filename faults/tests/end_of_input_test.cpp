@@ -2,6 +2,8 @@
 // keys piped in are acted on in order.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,31 @@ TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
     const Outcome outcome = run_program(launch);
     expect_normal_end(outcome, "hashprobe < 212x3");
     EXPECT_EQ(outcome.output, text);
+}
+
+TEST(EndOfInput, AHungUpTerminalEndsTheProgramEvenWithSigHupBlocked) {
+    // Blocked, the hang-up signal cannot end the program: it must see the dead terminal in its reads
+    // and writes, and end without spinning on them.
+    for (const ProgramCase& program : demonstration_programs()) {
+        Launch launch;
+        launch.program = built_program(program.name);
+        launch.input = Stream::terminal;
+        launch.output = Stream::terminal;
+        launch.hangup_blocked = true;
+        Running running = start_program(launch);
+        ASSERT_TRUE(wait_for_output(running, "\x1b[2J", std::chrono::seconds(10))) << program.name;
+        const auto hung_up = std::chrono::steady_clock::now();
+        hang_up(running);
+        const Outcome outcome = finish_program(running, std::chrono::seconds(3));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hung_up).count();
+        EXPECT_TRUE(outcome.finished) << program.name << ": " << describe(outcome);
+        EXPECT_LT(seconds, 1.0) << program.name;
+        EXPECT_LT(outcome.cpu_seconds, 0.1) << program.name;
+        // The end of input, or the line end after it failing to reach the terminal.
+        if (outcome.exit_status == 0) {
+            EXPECT_EQ(outcome.error, "") << program.name;
+        } else {
+            expect_failure_stop(outcome, EIO, program.name);
+        }
+    }
 }
