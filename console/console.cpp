@@ -13,6 +13,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -158,7 +159,44 @@ void send(const char* data, std::size_t count) {
 
 void send(std::string_view text) { send(text.data(), text.size()); }
 
-void send_glyph(unsigned char byte) { send(cp866::glyph_table[byte]); }
+// Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
+struct PackedGlyph {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
+    std::array<PackedGlyph, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const std::string_view glyph = cp866::glyph_table[b];
+        for (std::size_t i = 0; i < glyph.size(); ++i) table[b].bytes[i] = glyph[i];
+        table[b].length = static_cast<unsigned char>(glyph.size());
+    }
+    return table;
+}();
+
+// Sends the glyphs of `count` bytes.
+void send_glyphs(const unsigned char* bytes, int count) {
+    while (count > 0 && console.write_error == 0) {
+        int room = (static_cast<int>(sizeof console.out) - console.out_count) / 3;
+        if (room == 0) {
+            flush_output();
+            continue;
+        }
+        if (room > count) room = count;
+        char* out = console.out + console.out_count;
+        for (int i = 0; i < room; ++i) {
+            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
+            std::memcpy(out, glyph.bytes, 3);
+            out += glyph.length;
+        }
+        console.out_count = static_cast<int>(out - console.out);
+        bytes += room;
+        count -= room;
+    }
+}
+
+void send_glyph(unsigned char byte) { send_glyphs(&byte, 1); }
 
 void send_number(int value) {
     char digits[12];
@@ -173,15 +211,14 @@ void send_number(int value) {
 // ---- Plain output -----------------------------------------------------------------------------------
 
 void send_plain_cells() {
-    for (int column = console.plain_sent_end; column < console.plain_written_end; ++column)
-        send_glyph(console.plain_line[column]);
+    send_glyphs(console.plain_line + console.plain_sent_end, console.plain_written_end - console.plain_sent_end);
     console.plain_sent_end = console.plain_written_end;
 }
 
 void send_plain_line() {
     send_plain_cells();
     send("\n");
-    std::memset(console.plain_line, ' ', sizeof console.plain_line);
+    for (int i = 0; i < console.plain_written_end; ++i) console.plain_line[i] = ' ';
     console.plain_written_end = 0;
     console.plain_sent_end = 0;
 }
@@ -248,8 +285,38 @@ void put_byte(unsigned char byte) {
     }
 }
 
-void put_blanks(int count) {
-    for (int i = 0; i < count; ++i) put_byte(' ');
+// True for the bytes that act instead of showing a glyph.
+constexpr bool acts(unsigned char byte) {
+    return byte < 14 && ((1u << byte) & ((1u << 7) | (1u << 8) | (1u << 10) | (1u << 13))) != 0;
+}
+
+// Puts `blanks` blanks and then `bytes` at the cursor. A field that shows only glyphs and ends before the
+// last column changes nothing but cells and the column, so it is put in one go (most of every screen);
+// any other field goes byte by byte through the screen rules.
+void put_field(int blanks, const unsigned char* bytes, int size) {
+    if (blanks < 0) blanks = 0;
+    Screen& screen = console.screen;
+    const int at = screen.column - 1;
+    bool simple = blanks + size < screen.width - at;
+    for (int i = 0; simple && i < size; ++i) simple = !acts(bytes[i]);
+    if (!simple) {
+        for (int i = 0; i < blanks; ++i) put_byte(' ');
+        for (int i = 0; i < size; ++i) put_byte(bytes[i]);
+        return;
+    }
+    unsigned char* cells = &screen.cells[screen.line - 1][at];
+    std::memset(cells, ' ', static_cast<std::size_t>(blanks));
+    std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
+    const int total = blanks + size;
+    switch (console.output) {
+    case OutputKind::terminal: send_glyphs(cells, total); break;
+    case OutputKind::plain:
+        std::memcpy(console.plain_line + at, cells, static_cast<std::size_t>(total));
+        if (at + total > console.plain_written_end) console.plain_written_end = at + total;
+        break;
+    case OutputKind::memory: break;
+    }
+    screen.column += total;
 }
 
 // ---- Failure stop -------------------------------------------------------------------------------------
@@ -296,17 +363,21 @@ void add_number(Report& report, unsigned number, int digits) {
     leave(255);
 }
 
-// What every console operation does first: act on what signals noted.
-void operation_begins() {
-    if (break_pending) act_on_break();
-    if (continued_pending) {
-        continued_pending = 0;
-        enter_program_mode();
-        if (console.output == OutputKind::terminal) {
-            redraw_terminal();
-            flush_output();
-        }
+// After a stop: the program's mode again, and the screen as it was.
+[[gnu::noinline]] void act_on_continue() {
+    continued_pending = 0;
+    enter_program_mode();
+    if (console.output == OutputKind::terminal) {
+        redraw_terminal();
+        flush_output();
     }
+}
+
+// What every console operation does first: act on what signals noted. Cheap enough to be inlined into
+// every operation; what the signals asked for is done out of line.
+inline void operation_begins() {
+    if (break_pending) act_on_break();
+    if (continued_pending) act_on_continue();
 }
 
 // Sends everything buffered; a pending partial plain line goes out too, without its line end.
@@ -597,14 +668,13 @@ void clear_screen() {
 
 void write_bytes(std::string_view bytes, int width) {
     operation_begins();
-    put_blanks(width - static_cast<int>(bytes.size()));
-    for (char byte : bytes) put_byte(static_cast<unsigned char>(byte));
+    const int size = static_cast<int>(bytes.size());
+    put_field(width - size, reinterpret_cast<const unsigned char*>(bytes.data()), size);
 }
 
 void write_char(unsigned char character, int width) {
     operation_begins();
-    put_blanks(width - 1);
-    put_byte(character);
+    put_field(width - 1, &character, 1);
 }
 
 void write_int(long value, int width) {
