@@ -427,9 +427,10 @@ bool feed_from_input(CodePlace where) {
         return true;
     }
     if (ready[0].revents == 0) return true;
-    // Each byte gives at most two codes: never read more than the queue can take.
+    // Each byte gives at most two codes, and an Escape held from the last read one more (Escape then a
+    // NUL gives 27, 0, 3): never read more than the queue can take.
     unsigned char bytes[128];
-    const int room = (static_cast<int>(sizeof console.keys.codes) - console.keys.count) / 2;
+    const int room = (static_cast<int>(sizeof console.keys.codes) - console.keys.count - 1) / 2;
     const ssize_t got = read(STDIN_FILENO, bytes, static_cast<std::size_t>(room < 128 ? room : 128));
     if (got < 0) {
         if (errno == EINTR || errno == EAGAIN) return true;

@@ -34,7 +34,8 @@ struct KeyDecoder {
     int utf8_minimum = 0;      // smallest code point for the sequence's length (overlong forms rejected)
 };
 
-// Feeds one byte; codes of finished keys go to `out`.
+// Feeds one byte; codes of finished keys go to `out`: at most two, or three when an Escape was held
+// (Escape then a NUL gives 27, 0, 3).
 void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 
 // The short wait for more bytes ran out: a held lone Escape becomes 27, anything else held is dropped.

@@ -99,6 +99,9 @@ TEST(KeysFromATerminal, SplitSequencesLoneEscapesAndUnknownSequences) {
         int gap_ms;                       // between two pieces
         Codes codes;
     };
+    // Escape then NUL gives 27, 0, 3: one byte three codes, and each NUL two more.
+    Codes escape_then_nuls = {27};
+    for (int i = 0; i < 40; ++i) escape_then_nuls.insert(escape_then_nuls.end(), {0, 3});
     const Case cases[] = {
         {"Up split after ESC [", {"\x1b[", "A"}, 10, {0, 72}},
         {"Home one byte at a time", {"\x1b", "[", "1", "~"}, 10, {0, 71}},
@@ -106,6 +109,7 @@ TEST(KeysFromATerminal, SplitSequencesLoneEscapesAndUnknownSequences) {
         {"Escape, then letters after the wait", {"\x1b", "ab"}, 4 * escape_wait_ms, {27, 'a', 'b'}},
         {"Escape, then Up after the wait", {"\x1b", "\x1b[A"}, 4 * escape_wait_ms, {27, 0, 72}},
         {"a sequence cut off by the wait", {"\x1b[1;", "ab"}, 4 * escape_wait_ms, {'a', 'b'}},
+        {"an Escape held over a read, then NUL bytes", {"\x1b", std::string(40, '\0')}, 10, escape_then_nuls},
         {"an unknown sequence", {"\x1b[99~", "x"}, 0, {'x'}},
         {"a terminal's reply", {"\x1b[?1;2c", "x"}, 0, {'x'}},
     };
