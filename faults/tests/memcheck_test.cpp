@@ -1,0 +1,45 @@
+// Every program under a memory checker (valgrind's memcheck), writing to a terminal and to a pipe: no
+// invalid access, no use of an undefined value, no leak. Memory a program keeps until its end by design
+// (hashprobe's word list) is still reachable at the end and is not a leak.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "checks.hpp"
+#include "fault_run.hpp"
+
+namespace {
+
+std::string valgrind_path() {
+    for (const char* path : {"/usr/bin/valgrind", "/usr/local/bin/valgrind"})
+        if (access(path, X_OK) == 0) return path;
+    return "";
+}
+
+class UnderMemcheck : public testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
+    const std::string valgrind = valgrind_path();
+    if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed";
+    const std::string name = GetParam();
+    const std::string finishing_keys = name == "hashprobe" ? "3" : "\r";
+    for (const Stream output : {Stream::terminal, Stream::pipe}) {
+        Launch launch;
+        launch.program = valgrind;
+        launch.arguments = {"-q", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite,indirect",
+                            "--errors-for-leak-kinds=definite,indirect", "--track-origins=yes",
+                            built_program(name)};
+        launch.input_bytes = "12x" + finishing_keys;  // hashprobe builds, fills and shows its table first
+        launch.output = output;
+        const Outcome outcome = run_program(launch, std::chrono::seconds(60));
+        expect_normal_end(outcome, name + (output == Stream::terminal ? " to a terminal" : " to a pipe"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck,
+                         testing::Values("hashprobe", "listmerge", "sortsearch", "selectsort", "shakersort",
+                                         "shellsort", "heapsort"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
