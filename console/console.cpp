@@ -306,7 +306,8 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     }
     unsigned char* cells = &screen.cells[screen.line - 1][at];
     std::memset(cells, ' ', static_cast<std::size_t>(blanks));
-    std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
+    // An empty text may come with no bytes at all, and memcpy must not be given a null pointer.
+    if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     switch (console.output) {
     case OutputKind::terminal: send_glyphs(cells, total); break;
