@@ -129,6 +129,7 @@ TEST(TerminalPaths, NormalEndGivesTheTerminalBack) {
 TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
     for (const ProgramCase& program : demonstration_programs()) {
         Recorded recorded = start_recorded(program.name);
+        copy_output(recorded.session, recorded.directory + "/written");  // nothing unread is dropped at the end
         std::string typed;
         if (waits_for_a_line(program)) {
             typed = "ab";
@@ -137,6 +138,7 @@ TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
         }
         send_keys(recorded.session, "C-c");
         expect_end(recorded, "exit 255", program.name);
+        EXPECT_TRUE(wait_for_text(recorded.session, "^C", 10s)) << program.name;
         const std::vector<std::string> all = capture_all(recorded.session);
         EXPECT_EQ(occurrences(all, "^C"), 1) << program.name;
         const std::vector<std::string> screen = capture_screen(recorded.session);
@@ -153,9 +155,17 @@ TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
 
 TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
     Recorded recorded = start_recorded("fault_probe", "flood");
+    // tmux may drop what it has not read yet when the program ends, unless its output is copied out; the
+    // copy also shows the very bytes that followed Ctrl+C.
+    const std::string written = recorded.directory + "/written";
+    copy_output(recorded.session, written);
     ASSERT_TRUE(wait_for_text(recorded.session, "строка", 10s));
     send_keys(recorded.session, "C-c");
     expect_end(recorded, "exit 255", "flood");
+    EXPECT_TRUE(wait_for_text(recorded.session, "^C", 10s));
+    const std::string bytes = read_whole_file(written);
+    EXPECT_EQ(bytes.find("^C"), bytes.rfind("^C"));
+    EXPECT_TRUE(bytes.ends_with("^C\r\n")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
     const std::vector<std::string> all = capture_all(recorded.session);
     EXPECT_EQ(occurrences(all, "^C"), 1);
     const std::vector<std::string> screen = capture_screen(recorded.session);
