@@ -90,6 +90,13 @@ std::vector<ProgramCase> line_programs() {
     return programs;
 }
 
+// True when the echo holds no control byte but backspace and line ends.
+bool only_glyphs_and_editing(const std::string& echo) {
+    for (unsigned char byte : echo)
+        if ((byte < 0x20 && byte != '\b' && byte != '\r' && byte != '\n') || byte == 0x7f) return false;
+    return true;
+}
+
 // Bytes the terminal itself acts on (Ctrl+C, Ctrl+Z, Ctrl+\) and line ends, which would end the test
 // early, are left out of random typing.
 std::string random_bytes(std::mt19937& random, std::size_t count, const std::string& left_out) {
@@ -132,6 +139,7 @@ TEST(BadKeyboardInput, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
             const std::string label = std::string(program.name) + ", " + c.name;
             expect_normal_end(typed.outcome, label);
             EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
+            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
             EXPECT_TRUE(typed.echo.ends_with("\r\n")) << label << ": Enter ends the line";
             EXPECT_EQ(visible_line(typed.echo), c.line) << label;
             EXPECT_EQ(typed.outcome.input_left, 0) << label;
@@ -152,7 +160,7 @@ TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
             // How much of it the line keeps is not seen here: a backspace at column 1 stays there by the
             // screen rules, so erasing a line that wrapped leaves its first part on the screen. The paste
             // case above counts what is kept.
-            EXPECT_EQ(typed.echo.find('\x1b'), std::string::npos) << label;
+            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
         }
     }
     // hashprobe takes every byte as a menu key; 3 ends it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fault_run.hpp"
@@ -13,6 +14,7 @@ inline void expect_failure_stop(const Outcome& outcome, int number, const std::s
     EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
     EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
     EXPECT_EQ(outcome.exit_status, number) << label << ": " << describe(outcome);
+    EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << label << ": reported once";
     int reported = -1;
     std::string file;
     int line = 0;
