@@ -8,12 +8,17 @@ function(add_program name)
   target_include_directories(${name}_body PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_body)
-  # Start-up is most of what a run costs. The C++ runtime goes into the executable (only the parts
-  # used, no loading and binding of a shared library); the C library stays shared, so that a
-  # preloaded library can still stand in for its calls. A fixed load address spares the relocations
-  # (and the memory they touch) that a position-independent executable needs.
-  target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -no-pie
-                      -Wl,--gc-sections -Wl,--as-needed)
+  # Start-up is most of what a run costs, and with a shared C library most of start-up is the dynamic
+  # loader finding and binding it: the programs are linked statically, unused sections dropped.
+  target_link_options(${name} PRIVATE -static -Wl,--gc-sections)
+  if(BUILD_TESTING)
+    # The same program with the C library shared, for the fault tests whose preloaded libraries
+    # stand in for its calls (a failing write, read or malloc); built in preloadable/ under its name.
+    add_executable(${name}_preloadable ${ARG_MAIN})
+    target_link_libraries(${name}_preloadable PRIVATE ${name}_body)
+    set_target_properties(${name}_preloadable PROPERTIES
+      OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/preloadable)
+  endif()
 endfunction()
 
 # add_unit_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest under label "unit".

@@ -274,6 +274,10 @@ const std::vector<ProgramCase>& demonstration_programs() {
 
 std::string built_program(const std::string& name) { return std::string(FAULT_PROGRAM_DIR) + "/" + name; }
 
+std::string preloadable_program(const std::string& name) {
+    return std::string(FAULT_PRELOADABLE_DIR) + "/" + name;
+}
+
 std::string shim_path(const std::string& name) {
     if (name == "write_fault") return WRITE_FAULT_SHIM;
     if (name == "read_fault") return READ_FAULT_SHIM;

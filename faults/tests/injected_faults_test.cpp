@@ -24,7 +24,7 @@ const Arrangement arrangements[] = {
 
 Outcome run_with(const ProgramCase& program, const Arrangement& arrangement, std::vector<std::string> environment) {
     Launch launch;
-    launch.program = built_program(program.name);
+    launch.program = preloadable_program(program.name);
     launch.input = arrangement.input;
     launch.output = arrangement.output;
     launch.input_bytes = program.finishing_keys;

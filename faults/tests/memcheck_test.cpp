@@ -31,7 +31,7 @@ TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
         launch.program = valgrind;
         launch.arguments = {"-q", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite,indirect",
                             "--errors-for-leak-kinds=definite,indirect", "--track-origins=yes",
-                            built_program(name)};
+                            preloadable_program(name)};  // memcheck must stand in for malloc
         launch.input_bytes = "12x" + finishing_keys;  // hashprobe builds, fills and shows its table first
         launch.output = output;
         const Outcome outcome = run_program(launch, std::chrono::seconds(60));

@@ -61,7 +61,7 @@ TEST(MemoryAndStack, TheNthAllocationFailingStopsWith203ForEveryN) {
         for (; n < 200; ++n) {
             unlink(hit.c_str());
             Launch launch;
-            launch.program = built_program(program.name);
+            launch.program = preloadable_program(program.name);
             launch.input_bytes = std::string("1") + program.finishing_keys;  // hashprobe fills its table
             launch.output = Stream::terminal;
             launch.environment = {"LD_PRELOAD=" + shim_path("malloc_fault"), "FAULT_MALLOC_FAIL=" + std::to_string(n),

@@ -34,7 +34,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(basename "$deb")" = "algorithm-screens_${version}_${architecture}.deb" ] ||
     fail "the package file is named $(basename "$deb")"
-[[ "$(field Depends)" == *libc6* ]] || fail "Depends ('$(field Depends)') does not name the C library"
+# The programs are linked statically: the package needs no other.
+[ -z "$(field Depends)" ] || fail "Depends is '$(field Depends)'; statically linked programs need nothing"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 description=$(field Description)
 [[ "$description" == *$'\n'* ]] || fail "the Description has no long part"
