@@ -30,11 +30,11 @@ enum class OutputKind { terminal, plain, memory };
 enum class InputKind { terminal, stream, memory, closed };
 
 struct TerminalModes {
-    bool input_saved = false;     // standard input is a terminal whose mode we changed
-    bool output_saved = false;    // standard output is a terminal whose mode we changed
-    termios input_original{};     // the modes found at start, put back on every way out
+    bool input_saved = false;   // standard input is a terminal whose mode we changed
+    bool output_saved = false;  // standard output is a terminal whose mode we changed
+    termios input_original{};   // the modes found at start, put back on every way out
     termios output_original{};
-    termios input_program{};      // the modes the program runs in
+    termios input_program{};  // the modes the program runs in
     termios output_program{};
 };
 
@@ -44,14 +44,14 @@ struct Console {
     InputKind input = InputKind::memory;
     Screen screen;
 
-    char out[16384];              // bytes for standard output not yet written
+    char out[16384];  // bytes for standard output not yet written
     int out_count = 0;
-    int write_error = 0;          // errno of the first failed write; nothing is written after it
+    int write_error = 0;  // errno of the first failed write; nothing is written after it
 
     // Plain output (a pipe or a file) sends each screen line once the cursor leaves it.
     unsigned char plain_line[screen_max_columns];
-    int plain_written_end = 0;    // columns of the cursor line written so far (the rightmost one)
-    int plain_sent_end = 0;       // columns of the cursor line already sent
+    int plain_written_end = 0;  // columns of the cursor line written so far (the rightmost one)
+    int plain_sent_end = 0;     // columns of the cursor line already sent
 
     KeyDecoder decoder;
     KeyQueue keys;
@@ -481,7 +481,7 @@ void on_continue(int) {
 
 void die_by(int signal_number) {
     restore_terminal();
-    struct sigaction conventional{};
+    struct sigaction conventional {};
     conventional.sa_handler = SIG_DFL;
     sigaction(signal_number, &conventional, nullptr);
     sigset_t just_this;
@@ -552,7 +552,7 @@ void on_fault(int signal_number, siginfo_t* info, void* context) {
 }
 
 void install(int signal_number, void (*handler)(int), int flags) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
@@ -565,7 +565,7 @@ void install_fault_handler() {
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
     sigaltstack(&stack, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -631,8 +631,10 @@ void start_console() {
     console.started = true;
     const bool output_terminal = isatty(STDOUT_FILENO) == 1;
     console.output = output_terminal ? OutputKind::terminal : OutputKind::plain;
-    if (fcntl(STDIN_FILENO, F_GETFL) == -1) console.input = InputKind::closed;
-    else console.input = isatty(STDIN_FILENO) == 1 ? InputKind::terminal : InputKind::stream;
+    if (fcntl(STDIN_FILENO, F_GETFL) == -1)
+        console.input = InputKind::closed;
+    else
+        console.input = isatty(STDIN_FILENO) == 1 ? InputKind::terminal : InputKind::stream;
     winsize size{};
     int width = 80;
     int height = 25;
@@ -776,7 +778,8 @@ MemoryRun finish_memory_console(int exit_status) {
     run.error_report = console.error_report;
     run.screen = &console.screen;
     for (std::size_t i = console.chunk_index; i < console.chunks.size(); ++i)
-        run.keys_left += static_cast<int>(console.chunks[i].size() - (i == console.chunk_index ? console.chunk_position : 0));
+        run.keys_left +=
+            static_cast<int>(console.chunks[i].size() - (i == console.chunk_index ? console.chunk_position : 0));
     console.started = false;
     return run;
 }

@@ -13,6 +13,8 @@
 namespace cp866 {
 
 // The glyph of every byte, in byte order, as UTF-8. Byte 0 shows as a blank cell.
+// Sixteen bytes a row, as code page tables are printed.
+// clang-format off
 inline constexpr std::string_view glyph_table[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
@@ -31,6 +33,7 @@ inline constexpr std::string_view glyph_table[256] = {
     "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я",
     "Ё", "ё", "Є", "є", "Ї", "ї", "Ў", "ў", "°", "∙", "·", "√", "№", "¤", "■", "\u00A0",
 };
+// clang-format on
 
 // Decodes one UTF-8 character starting at text[at]; sets `length` to the bytes it took.
 // Returns -1 (length 1) for a byte that does not start a well-formed character.
@@ -41,10 +44,17 @@ constexpr std::int32_t decode_utf8(std::string_view text, std::size_t at, int& l
     if (first < 0x80) return first;
     int extra = 0;
     std::int32_t code = 0;
-    if ((first & 0xE0) == 0xC0) { extra = 1; code = first & 0x1F; }
-    else if ((first & 0xF0) == 0xE0) { extra = 2; code = first & 0x0F; }
-    else if ((first & 0xF8) == 0xF0) { extra = 3; code = first & 0x07; }
-    else return -1;
+    if ((first & 0xE0) == 0xC0) {
+        extra = 1;
+        code = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        extra = 2;
+        code = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        extra = 3;
+        code = first & 0x07;
+    } else
+        return -1;
     if (at + extra >= text.size()) return -1;
     for (int i = 1; i <= extra; ++i) {
         const unsigned char next = byte(at + i);

@@ -46,7 +46,8 @@ unsigned char alt_scan_code(unsigned char key) {
     if (key >= 'A' && key <= 'Z') key = static_cast<unsigned char>(key - 'A' + 'a');
     for (int row = 0; row < 3; ++row)
         for (int i = 0; letter_rows[row][i] != 0; ++i)
-            if (letter_rows[row][i] == key) return static_cast<unsigned char>(row_start[row] + i);
+            if (static_cast<unsigned char>(letter_rows[row][i]) == key)
+                return static_cast<unsigned char>(row_start[row] + i);
     if (key >= '1' && key <= '9') return static_cast<unsigned char>(120 + key - '1');
     switch (key) {
     case '0': return 129;
@@ -95,14 +96,24 @@ unsigned char letter_key(unsigned char final_byte) {
 
 unsigned char tilde_key(int number) {
     switch (number) {
-    case 1: case 7: return scan_home;
+    case 1:
+    case 7: return scan_home;
     case 2: return scan_insert;
     case 3: return scan_delete;
-    case 4: case 8: return scan_end;
+    case 4:
+    case 8: return scan_end;
     case 5: return scan_page_up;
     case 6: return scan_page_down;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<unsigned char>(scan_f1 + number - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<unsigned char>(scan_f1 + 5 + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<unsigned char>(scan_f1 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<unsigned char>(scan_f1 + 5 + number - 17);
     case 23: return scan_f11;
     case 24: return scan_f12;
     default: return 0;
@@ -113,19 +124,32 @@ unsigned char tilde_key(int number) {
 void finish_csi(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
     unsigned char scan = 0;
     if (!decoder.odd) {
-        if (final_byte == '~') scan = tilde_key(first_parameter(decoder, 0));
-        else if (final_byte == 'Z') scan = scan_shift_tab;
-        else if (first_parameter(decoder, 1) == 1) scan = letter_key(final_byte);
+        if (final_byte == '~')
+            scan = tilde_key(first_parameter(decoder, 0));
+        else if (final_byte == 'Z')
+            scan = scan_shift_tab;
+        else if (first_parameter(decoder, 1) == 1)
+            scan = letter_key(final_byte);
     }
     if (scan != 0) push_extended(out, scan);
     decoder.state = DecoderState::ground;
 }
 
 void start_utf8(KeyDecoder& decoder, unsigned char byte) {
-    if ((byte & 0xE0) == 0xC0) { decoder.utf8_needed = 1; decoder.utf8_code = byte & 0x1F; decoder.utf8_minimum = 0x80; }
-    else if ((byte & 0xF0) == 0xE0) { decoder.utf8_needed = 2; decoder.utf8_code = byte & 0x0F; decoder.utf8_minimum = 0x800; }
-    else if ((byte & 0xF8) == 0xF0) { decoder.utf8_needed = 3; decoder.utf8_code = byte & 0x07; decoder.utf8_minimum = 0x10000; }
-    else return;  // a stray continuation byte or an invalid lead: dropped
+    if ((byte & 0xE0) == 0xC0) {
+        decoder.utf8_needed = 1;
+        decoder.utf8_code = byte & 0x1F;
+        decoder.utf8_minimum = 0x80;
+    } else if ((byte & 0xF0) == 0xE0) {
+        decoder.utf8_needed = 2;
+        decoder.utf8_code = byte & 0x0F;
+        decoder.utf8_minimum = 0x800;
+    } else if ((byte & 0xF8) == 0xF0) {
+        decoder.utf8_needed = 3;
+        decoder.utf8_code = byte & 0x07;
+        decoder.utf8_minimum = 0x10000;
+    } else
+        return;  // a stray continuation byte or an invalid lead: dropped
     decoder.state = DecoderState::utf8;
 }
 
@@ -210,8 +234,10 @@ void feed_ss3(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 void feed_csi_bracket(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
     decoder.state = DecoderState::ground;
-    if (byte >= 'A' && byte <= 'E') push_extended(out, static_cast<unsigned char>(scan_f1 + byte - 'A'));
-    else if (byte < 0x20 || byte >= 0x7F) feed_ground(decoder, byte, out);
+    if (byte >= 'A' && byte <= 'E')
+        push_extended(out, static_cast<unsigned char>(scan_f1 + byte - 'A'));
+    else if (byte < 0x20 || byte >= 0x7F)
+        feed_ground(decoder, byte, out);
 }
 
 }  // namespace
@@ -253,9 +279,7 @@ void edit_line(LineEditor& editor, unsigned char code, Echo& echo) {
         return;
     }
     switch (code) {
-    case 0:
-        editor.scan_code_next = true;
-        break;
+    case 0: editor.scan_code_next = true; break;
     case 13:
     case 10:
         editor.done = true;

@@ -7,7 +7,8 @@
 // A key without a character code gives 0 and then its PC scan code: Up 72, Down 80, Left 75, Right 77,
 // Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, F1..F10 59..68, F11 133, F12 134, Shift+Tab 15,
 // Ctrl+@ (a NUL byte, which most terminals send for Ctrl+Space) 3, and Alt with a letter or sign key
-// that key's scan code (Alt+Q 16 ... Alt+M 50, Alt+comma 51), with a digit 120..129. An escape sequence that is not understood is swallowed whole.
+// that key's scan code (Alt+Q 16 ... Alt+M 50, Alt+comma 51), with a digit 120..129. An escape sequence that is not
+// understood is swallowed whole.
 #pragma once
 
 // Key codes decoded and not yet read.
@@ -28,10 +29,10 @@ struct KeyDecoder {
     DecoderState state = DecoderState::ground;
     char parameters[16] = {};  // parameter bytes of a control sequence, cut at 15
     int parameter_count = 0;
-    bool odd = false;          // the sequence holds bytes that make it not understood
-    int utf8_code = 0;         // the character collected so far
-    int utf8_needed = 0;       // continuation bytes still to come
-    int utf8_minimum = 0;      // smallest code point for the sequence's length (overlong forms rejected)
+    bool odd = false;      // the sequence holds bytes that make it not understood
+    int utf8_code = 0;     // the character collected so far
+    int utf8_needed = 0;   // continuation bytes still to come
+    int utf8_minimum = 0;  // smallest code point for the sequence's length (overlong forms rejected)
 };
 
 // Feeds one byte; codes of finished keys go to `out`: at most two, or three when an Escape was held

@@ -18,12 +18,12 @@
 struct MemoryRun {
     std::vector<std::string> scrolled_off;  // lines that scrolled off the top, oldest first, as UTF-8
     std::vector<std::string> lines;         // the screen's lines as UTF-8, trailing blanks removed
-    int column = 1;                          // the cursor at the end
+    int column = 1;                         // the cursor at the end
     int line = 1;
-    int exit_status = 0;                     // 0 when the body returned, else the status it ended with
-    std::string error_report;                // the failure stop's message, if there was one
-    const Screen* screen = nullptr;          // the final screen, valid until the next run
-    int keys_left = 0;                       // script bytes never read
+    int exit_status = 0;             // 0 when the body returned, else the status it ended with
+    std::string error_report;        // the failure stop's message, if there was one
+    const Screen* screen = nullptr;  // the final screen, valid until the next run
+    int keys_left = 0;               // script bytes never read
 };
 
 // Prepares the in-memory console; exposed for run_in_memory.
@@ -36,8 +36,8 @@ struct ProgramEnded {
 };
 
 template <typename Body>
-MemoryRun run_in_memory(Body body, std::initializer_list<std::string_view> key_chunks = {},
-                        int width = 80, int height = 25) {
+MemoryRun run_in_memory(Body body, std::initializer_list<std::string_view> key_chunks = {}, int width = 80,
+                        int height = 25) {
     std::vector<std::string> chunks;
     for (auto chunk : key_chunks) chunks.emplace_back(chunk);
     start_memory_console(std::move(chunks), width, height);

@@ -33,15 +33,9 @@ static void move_down(Screen& screen, ScreenEffect& effect) {
 ScreenEffect apply_byte(Screen& screen, unsigned char byte) {
     ScreenEffect effect;
     switch (byte) {
-    case 13:
-        screen.column = 1;
-        break;
-    case 10:
-        move_down(screen, effect);
-        break;
-    case 7:
-        effect.bell = true;
-        break;
+    case 13: screen.column = 1; break;
+    case 10: move_down(screen, effect); break;
+    case 7: effect.bell = true; break;
     case 8:
         if (screen.column > 1) {
             --screen.column;

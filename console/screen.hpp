@@ -12,22 +12,22 @@ inline constexpr int screen_max_columns = 512;
 inline constexpr int screen_max_lines = 256;
 
 struct Screen {
-    int width = 80;    // columns in use, 1..screen_max_columns
-    int height = 25;   // lines in use, 1..screen_max_lines
-    int column = 1;    // cursor column, 1..width
-    int line = 1;      // cursor line, 1..height
+    int width = 80;                                             // columns in use, 1..screen_max_columns
+    int height = 25;                                            // lines in use, 1..screen_max_lines
+    int column = 1;                                             // cursor column, 1..width
+    int line = 1;                                               // cursor line, 1..height
     unsigned char cells[screen_max_lines][screen_max_columns];  // code page 866 bytes; 0 is an empty cell
-    std::vector<std::string>* scrolled_off = nullptr;  // if set, receives each line that scrolls off the top
+    std::vector<std::string>* scrolled_off = nullptr;           // if set, receives each line that scrolls off the top
 };
 
 // What applying one byte did, for a terminal that must be made to do the same.
 struct ScreenEffect {
-    bool shown = false;      // the byte's glyph went into a cell
-    bool wrapped = false;    // that cell was the last of its line, so the cursor went to the next line
-    bool moved_down = false; // the cursor left its line downwards (a line feed or a wrap)
-    bool scrolled = false;   // that move was from the last line, so the screen scrolled
-    bool moved_left = false; // a backspace moved the cursor
-    bool bell = false;       // byte 7
+    bool shown = false;       // the byte's glyph went into a cell
+    bool wrapped = false;     // that cell was the last of its line, so the cursor went to the next line
+    bool moved_down = false;  // the cursor left its line downwards (a line feed or a wrap)
+    bool scrolled = false;    // that move was from the last line, so the screen scrolled
+    bool moved_left = false;  // a backspace moved the cursor
+    bool bell = false;        // byte 7
 };
 
 // Sets the size (clamped to the model's limits) and clears the screen.

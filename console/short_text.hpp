@@ -35,9 +35,7 @@ struct ShortText {
         for (int i = 0; i < length; ++i) bytes[i] = from.bytes[i];
     }
 
-    constexpr std::string_view view() const {
-        return {reinterpret_cast<const char*>(bytes), length};
-    }
+    constexpr std::string_view view() const { return {reinterpret_cast<const char*>(bytes), length}; }
 };
 
 // A text of the given code page 866 bytes, cut to the capacity.

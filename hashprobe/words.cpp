@@ -3,14 +3,11 @@
 #include "console/console.hpp"
 
 const SampleLines sample_lines = {{
-    {},
-    "к "_t, "в "_t, "а "_t, "д "_t, "р "_t, "а "_t, "т "_t, "и "_t, "ч "_t, "н "_t, "ы "_t, "е "_t,
+    {},      "к "_t, "в "_t, "а "_t, "д "_t, "р "_t, "а "_t, "т "_t, "и "_t, "ч "_t, "н "_t, "ы "_t, "е "_t,
     " п "_t, "р "_t, "о "_t, "б "_t, "ы "_t, "х "_t, "э "_t, "ш "_t, "т "_t, "а "_t, "б "_t, "л "_t,
 }};
 
-bool is_word_byte(unsigned char byte) {
-    return (byte >= '0' && byte <= '9') || byte >= 'A';
-}
+bool is_word_byte(unsigned char byte) { return (byte >= '0' && byte <= '9') || byte >= 'A'; }
 
 bool find_word(WordList list, const WordText& text) {
     for (const WordNode* node = list; node != nullptr; node = node->next)

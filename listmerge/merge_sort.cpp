@@ -32,9 +32,7 @@ TextList merge_run_pair(const ListPair& lists, int pos, int len) {
     return merged;
 }
 
-int larger(int a, int b) {
-    return a > b ? a : b;
-}
+int larger(int a, int b) { return a > b ? a : b; }
 
 // One pass with run length `len`: consumes `old` and returns the lists of merged runs.
 ListPair merge_pass(ListPair old, int len) {

@@ -20,8 +20,21 @@ struct SampleTexts {
 
 // The built-in sample: one capital letter each, some of them repeated.
 inline constexpr SampleTexts builtin_sample = {{
-    Text{}, "С"_t, "О"_t, "Р"_t, "Т"_t, "И"_t, "Р"_t, "У"_t,
-    "Е"_t, "М"_t, "С"_t, "П"_t, "И"_t, "С"_t, "О"_t,
+    Text{},
+    "С"_t,
+    "О"_t,
+    "Р"_t,
+    "Т"_t,
+    "И"_t,
+    "Р"_t,
+    "У"_t,
+    "Е"_t,
+    "М"_t,
+    "С"_t,
+    "П"_t,
+    "И"_t,
+    "С"_t,
+    "О"_t,
 }};
 
 struct TextNode {

@@ -31,9 +31,12 @@ int binary_search(KeyArray cells, int n, KeyText key) {
     bool found = false;
     while (low <= high && !found) {
         m = (low + high) / 2;
-        if (key < cells.cell[m]) high = m - 1;
-        else if (key > cells.cell[m]) low = m + 1;
-        else found = true;
+        if (key < cells.cell[m])
+            high = m - 1;
+        else if (key > cells.cell[m])
+            low = m + 1;
+        else
+            found = true;
     }
     return found ? m : 0;
 }

@@ -12,9 +12,7 @@ struct SortSearch {
 
 SortSearch program;
 
-void write_blanks(int count) {
-    write_bytes({}, count);
-}
+void write_blanks(int count) { write_bytes({}, count); }
 
 void write_cells(const KeyArray& cells) {
     for (int i = 1; i <= key_count; ++i) write_text(cells.cell[i], 4);
@@ -71,8 +69,10 @@ void sort_search(const SampleTexts& sample, const KeyText& key) {
     check_io();
 
     // No line end after the sentence: the line typed for wait_enter echoes right after it.
-    if (binary_search(program.cells, key_count, program.search_key) != 0) write_found(program.search_key);
-    else write_missing(program.search_key);
+    if (binary_search(program.cells, key_count, program.search_key) != 0)
+        write_found(program.search_key);
+    else
+        write_missing(program.search_key);
     check_io();
 
     wait_enter();

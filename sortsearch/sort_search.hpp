@@ -12,8 +12,22 @@
 
 // The built-in sample: capital letters, some repeated, the built-in key among them.
 inline constexpr SampleTexts builtin_sample = {{
-    ShortText<255>{}, "К"_t, "В"_t, "И"_t, "С"_t, "Е"_t, "Р"_t, "Т"_t, "А"_t,
-    "М"_t, "Е"_t, "Н"_t, "А"_t, "Л"_t, "О"_t, "Г"_t,
+    ShortText<255>{},
+    "К"_t,
+    "В"_t,
+    "И"_t,
+    "С"_t,
+    "Е"_t,
+    "Р"_t,
+    "Т"_t,
+    "А"_t,
+    "М"_t,
+    "Е"_t,
+    "Н"_t,
+    "А"_t,
+    "Л"_t,
+    "О"_t,
+    "Г"_t,
 }};
 
 // The letter the built-in run looks for.

@@ -20,14 +20,17 @@ namespace {
 std::string tmux(const TmuxSession& session, std::vector<std::string> arguments, bool capture = true) {
     arguments.insert(arguments.begin(), {"tmux", "-u", "-S", session.socket});
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (capture) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (capture)
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (!capture) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
@@ -80,8 +83,9 @@ TmuxSession start_tmux(const std::string& command, int width, int height) {
                              "set -g default-terminal screen\n";
     // The pane runs the command through sh with a UTF-8 locale, whatever the caller's environment.
     setenv("LC_ALL", "C.UTF-8", 1);
-    tmux(session, {"-f", config, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height),
-                   "sh", "-c", command},
+    tmux(session,
+         {"-f", config, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height), "sh", "-c",
+          command},
          false);
     session.running = true;
     return session;
@@ -116,8 +120,10 @@ std::pair<int, int> cursor_position(const TmuxSession& session) {
 }
 
 void send_keys(const TmuxSession& session, const std::string& keys, bool literal) {
-    if (literal) tmux(session, {"send-keys", "-l", keys});
-    else tmux(session, {"send-keys", keys});
+    if (literal)
+        tmux(session, {"send-keys", "-l", keys});
+    else
+        tmux(session, {"send-keys", keys});
 }
 
 std::vector<std::string> padded(std::vector<std::string> lines, int height) {
@@ -177,8 +183,10 @@ void resize_pane(const TmuxSession& session, int width, int height) {
 }
 
 void copy_output(const TmuxSession& session, const std::string& path) {
-    if (path.empty()) tmux(session, {"pipe-pane"});
-    else tmux(session, {"pipe-pane", "-o", "cat >> '" + path + "'"});
+    if (path.empty())
+        tmux(session, {"pipe-pane"});
+    else
+        tmux(session, {"pipe-pane", "-o", "cat >> '" + path + "'"});
 }
 
 std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }

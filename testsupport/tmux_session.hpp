@@ -43,8 +43,7 @@ bool wait_for_text(const TmuxSession& session, const std::string& text,
                    std::chrono::seconds deadline = std::chrono::seconds(20));
 
 // Waits for the program to end; its exit status, or nothing if it did not end in time.
-std::optional<int> wait_for_exit(const TmuxSession& session,
-                                 std::chrono::seconds deadline = std::chrono::seconds(20));
+std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline = std::chrono::seconds(20));
 
 // The pane's terminal settings as `stty -g` prints them, read from outside the program.
 std::string terminal_settings(const TmuxSession& session);

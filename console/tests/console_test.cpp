@@ -90,18 +90,33 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
     };
     const std::vector<Case> cases = {
         {{"ab\r"}, ">ab", 0},
-        {{"abc\x7f\x7f" "d\r"}, ">ad", 0},
+        {{"abc\x7f\x7f"
+          "d\r"},
+         ">ad",
+         0},
         {{"abc\x1b", "x\r"}, ">x", 0},
         {{"a\x1b[Ab\r"}, ">ab", 0},
         {{"\x01\x02\tq\r"}, ">q", 0},
         {{std::string("a\0b\0\0c\r", 7)}, ">abc", 0},  // NUL bytes: no key after them is lost
-        {{"ok"}, ">ok", 0},            // the end of input ends the line like Enter
-        {{"a\rrest"}, ">a", 4},        // nothing after Enter is read
+        {{"ok"}, ">ok", 0},                            // the end of input ends the line like Enter
+        {{"a\rrest"}, ">a", 4},                        // nothing after Enter is read
     };
     for (const auto& c : cases) {
         MemoryRun run;
-        if (c.keys.size() == 1) run = run_in_memory([] { write_char('>', 0); wait_enter(); }, {c.keys[0]});
-        else run = run_in_memory([] { write_char('>', 0); wait_enter(); }, {c.keys[0], c.keys[1]});
+        if (c.keys.size() == 1)
+            run = run_in_memory(
+                [] {
+                    write_char('>', 0);
+                    wait_enter();
+                },
+                {c.keys[0]});
+        else
+            run = run_in_memory(
+                [] {
+                    write_char('>', 0);
+                    wait_enter();
+                },
+                {c.keys[0], c.keys[1]});
         EXPECT_EQ(run.lines[0], c.shown) << c.keys[0];
         EXPECT_EQ(run.line, 2);
         EXPECT_EQ(run.column, 1);

@@ -26,13 +26,13 @@ TEST(Screen, ControlBytesMoveTheCursor) {
     const Case cases[] = {
         {"ab", 3, 1},
         {"ab\r", 1, 1},
-        {"ab\n", 3, 2},          // line feed keeps the column
+        {"ab\n", 3, 2},  // line feed keeps the column
         {"ab\r\n", 1, 2},
-        {"ab\n\r", 1, 2},        // the other order ends a line the same way
+        {"ab\n\r", 1, 2},  // the other order ends a line the same way
         {"ab\b", 2, 1},
-        {"\b", 1, 1},            // no backspace past column 1
-        {"a\a", 2, 1},           // the bell moves nothing
-        {"abcdefghij", 1, 2},    // the last column sends the cursor to the next line at once
+        {"\b", 1, 1},          // no backspace past column 1
+        {"a\a", 2, 1},         // the bell moves nothing
+        {"abcdefghij", 1, 2},  // the last column sends the cursor to the next line at once
         {"abcdefghij\r\n", 1, 3},
     };
     for (const auto& c : cases) {

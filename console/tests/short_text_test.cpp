@@ -44,12 +44,12 @@ TEST(ShortText, OrderingIsByUnsignedBytesWithThePrefixSmaller) {
         ShortText<8> smaller, larger;
     };
     const Case cases[] = {
-        {""_t, "А"_t},          // the empty text is the smallest
-        {"А"_t, "Аб"_t},        // a proper prefix is smaller
-        {"Я"_t, "а"_t},         // every capital before every lower-case letter
-        {"п"_t, "р"_t},         // 0xAF before 0xE0, across the gap of the pseudographics
-        {"z"_t, "А"_t},         // bytes above 127 are larger: compared unsigned
-        {"аб"_t, "ба"_t},       // the first difference decides
+        {""_t, "А"_t},     // the empty text is the smallest
+        {"А"_t, "Аб"_t},   // a proper prefix is smaller
+        {"Я"_t, "а"_t},    // every capital before every lower-case letter
+        {"п"_t, "р"_t},    // 0xAF before 0xE0, across the gap of the pseudographics
+        {"z"_t, "А"_t},    // bytes above 127 are larger: compared unsigned
+        {"аб"_t, "ба"_t},  // the first difference decides
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.smaller < c.larger) << std::string(c.smaller.view());

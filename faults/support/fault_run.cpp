@@ -147,7 +147,8 @@ Running start_program(const Launch& launch) {
         move_to(error_pipe[1], STDERR_FILENO);
         arrange(launch.input, STDIN_FILENO, input_pipe[0], running.terminal_slave);
         if (launch.address_space_limit > 0) {
-            const rlimit limit{static_cast<rlim_t>(launch.address_space_limit), static_cast<rlim_t>(launch.address_space_limit)};
+            const rlimit limit{static_cast<rlim_t>(launch.address_space_limit),
+                               static_cast<rlim_t>(launch.address_space_limit)};
             setrlimit(RLIMIT_AS, &limit);
         }
         if (launch.stack_limit > 0) {
@@ -160,8 +161,7 @@ Running start_program(const Launch& launch) {
         sigemptyset(&blocked);
         if (launch.hangup_blocked) sigaddset(&blocked, SIGHUP);
         sigprocmask(SIG_SETMASK, &blocked, nullptr);
-        for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP})
-            signal(signal_number, SIG_DFL);
+        for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP}) signal(signal_number, SIG_DFL);
         execve(argv[0], argv.data(), envp.data());
         child_fails("exec");
     }
@@ -175,7 +175,8 @@ Running start_program(const Launch& launch) {
         signal(SIGPIPE, SIG_IGN);
         std::size_t done = 0;
         while (done < launch.input_bytes.size()) {
-            const ssize_t wrote = write(input_pipe[1], launch.input_bytes.data() + done, launch.input_bytes.size() - done);
+            const ssize_t wrote =
+                write(input_pipe[1], launch.input_bytes.data() + done, launch.input_bytes.size() - done);
             if (wrote <= 0) break;
             done += static_cast<std::size_t>(wrote);
         }
@@ -204,7 +205,8 @@ bool wait_for_output(Running& running, std::string_view text, std::chrono::milli
         if (running.output.size() > from && running.output.find(text, from) != std::string::npos) return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0) return false;
-        if (!collect(running, static_cast<int>(left < 50 ? left : 50)) && running.terminal < 0 && running.output_pipe < 0)
+        if (!collect(running, static_cast<int>(left < 50 ? left : 50)) && running.terminal < 0 &&
+            running.output_pipe < 0)
             return running.output.find(text, from) != std::string::npos;
     }
 }
@@ -266,7 +268,7 @@ Outcome run_program(const Launch& launch, std::chrono::milliseconds deadline) {
 
 const std::vector<ProgramCase>& demonstration_programs() {
     static const std::vector<ProgramCase> programs = {
-        {"hashprobe", "3"},  {"listmerge", "\r"}, {"sortsearch", "\r"}, {"selectsort", "\r"},
+        {"hashprobe", "3"},   {"listmerge", "\r"}, {"sortsearch", "\r"}, {"selectsort", "\r"},
         {"shakersort", "\r"}, {"shellsort", "\r"}, {"heapsort", "\r"},
     };
     return programs;
@@ -274,9 +276,7 @@ const std::vector<ProgramCase>& demonstration_programs() {
 
 std::string built_program(const std::string& name) { return std::string(FAULT_PROGRAM_DIR) + "/" + name; }
 
-std::string preloadable_program(const std::string& name) {
-    return std::string(FAULT_PRELOADABLE_DIR) + "/" + name;
-}
+std::string preloadable_program(const std::string& name) { return std::string(FAULT_PRELOADABLE_DIR) + "/" + name; }
 
 std::string shim_path(const std::string& name) {
     if (name == "write_fault") return WRITE_FAULT_SHIM;

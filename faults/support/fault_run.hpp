@@ -23,34 +23,34 @@ struct Launch {
     std::vector<std::string> arguments;    // after the program's name
     std::vector<std::string> environment;  // "NAME=VALUE" added to the test's own environment
     Stream input = Stream::pipe;
-    std::string input_bytes;               // written into an input pipe, which is then closed
-    Stream output = Stream::pipe;          // a pipe or the terminal: collected
-    long address_space_limit = 0;          // bytes; 0 for none
-    long stack_limit = 0;                  // bytes; 0 for the default
-    bool hangup_blocked = false;           // SIGHUP blocked, as some launchers leave it
-    int width = 80;                        // of the terminal
+    std::string input_bytes;       // written into an input pipe, which is then closed
+    Stream output = Stream::pipe;  // a pipe or the terminal: collected
+    long address_space_limit = 0;  // bytes; 0 for none
+    long stack_limit = 0;          // bytes; 0 for the default
+    bool hangup_blocked = false;   // SIGHUP blocked, as some launchers leave it
+    int width = 80;                // of the terminal
     int height = 25;
 };
 
 struct Outcome {
-    bool finished = false;     // ended by itself before the deadline
-    int exit_status = -1;      // when it exited
-    int signal = 0;            // when a signal ended it
-    std::string output;        // standard output (pipe) or everything the terminal received
-    std::string error;         // standard error
-    double cpu_seconds = 0;    // user and system time
-    double seconds = 0;        // from start to end
+    bool finished = false;   // ended by itself before the deadline
+    int exit_status = -1;    // when it exited
+    int signal = 0;          // when a signal ended it
+    std::string output;      // standard output (pipe) or everything the terminal received
+    std::string error;       // standard error
+    double cpu_seconds = 0;  // user and system time
+    double seconds = 0;      // from start to end
     bool has_terminal = false;
-    termios before{};          // the terminal's settings at start and at the end
+    termios before{};  // the terminal's settings at start and at the end
     termios after{};
-    int input_left = 0;        // bytes still unread in the terminal's input queue at the end
+    int input_left = 0;  // bytes still unread in the terminal's input queue at the end
 };
 
 // A program started and not yet waited for.
 struct Running {
     pid_t pid = -1;
-    int terminal = -1;         // master side of the pseudo-terminal, or -1
-    int terminal_slave = -1;   // kept open so that the terminal outlives the program
+    int terminal = -1;        // master side of the pseudo-terminal, or -1
+    int terminal_slave = -1;  // kept open so that the terminal outlives the program
     int output_pipe = -1;
     int error_pipe = -1;
     std::string output;
@@ -65,8 +65,7 @@ Running start_program(const Launch& launch);
 void type_keys(Running& running, std::string_view bytes);
 
 // Collects output until `text` has appeared in it (after `from`); true if it did in time.
-bool wait_for_output(Running& running, std::string_view text, std::chrono::milliseconds deadline,
-                     std::size_t from = 0);
+bool wait_for_output(Running& running, std::string_view text, std::chrono::milliseconds deadline, std::size_t from = 0);
 
 // Closes the master side: the terminal goes away.
 void hang_up(Running& running);
@@ -89,7 +88,7 @@ std::string built_program(const std::string& name);  // path of a built program 
 // The same program with the C library shared, so that a shim preloaded with LD_PRELOAD takes effect
 // (the built programs are static).
 std::string preloadable_program(const std::string& name);
-std::string shim_path(const std::string& name);       // "write_fault", "read_fault", "malloc_fault"
+std::string shim_path(const std::string& name);  // "write_fault", "read_fault", "malloc_fault"
 
 // Splits "Runtime error NNN at FILE:LINE.\n" into its number and location; false if it is not one.
 bool parse_report(const std::string& report, int& number, std::string& file, int& line);

@@ -170,7 +170,10 @@ TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
     launch.output = Stream::terminal;
     Running running = start_program(launch);
     ASSERT_TRUE(wait_for_output(running, "\x1b[2J", 10s));
-    type_keys(running, random_bytes(random, 3000, std::string("\x03\x1a\x1c" "3", 4)));
+    type_keys(running, random_bytes(random, 3000,
+                                    std::string("\x03\x1a\x1c"
+                                                "3",
+                                                4)));
     type_keys(running, "3");
     const Outcome outcome = finish_program(running);
     expect_normal_end(outcome, "hashprobe");

@@ -21,11 +21,10 @@ inline void expect_failure_stop(const Outcome& outcome, int number, const std::s
     ASSERT_TRUE(parse_report(outcome.error, reported, file, line)) << label << ": stderr \"" << outcome.error << "\"";
     EXPECT_EQ(reported, number) << label;
     const std::string text = source_line(file, line);
-    const bool names_an_operation = text.find("check_io") != std::string::npos ||
-                                    text.find("wait_enter") != std::string::npos ||
-                                    text.find("read_key") != std::string::npos ||
-                                    text.find("end_program") != std::string::npos ||
-                                    text.find("new_node") != std::string::npos;
+    const bool names_an_operation =
+        text.find("check_io") != std::string::npos || text.find("wait_enter") != std::string::npos ||
+        text.find("read_key") != std::string::npos || text.find("end_program") != std::string::npos ||
+        text.find("new_node") != std::string::npos;
     EXPECT_TRUE(names_an_operation) << label << ": " << file << ":" << line << " is \"" << text << "\"";
     if (outcome.has_terminal) {
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
@@ -60,11 +59,13 @@ inline std::string terminal_output_fault(const std::string& bytes) {
             if (end >= bytes.size()) return "a cut-off escape sequence" + where;
             const std::string sequence = bytes.substr(parameters, end - parameters) + bytes[end];
             const bool position = bytes[end] == 'H' && (sequence == "H" || (sequence.find(';') != std::string::npos &&
-                                                                            sequence.front() != ';' && sequence[sequence.size() - 2] != ';'));
+                                                                            sequence.front() != ';' &&
+                                                                            sequence[sequence.size() - 2] != ';'));
             if (!position && sequence != "2J") return "the escape sequence ESC [" + sequence + where;
             i = end + 1;
         } else if (byte < 0x20 || byte == 0x7f) {
-            if (byte != '\r' && byte != '\n' && byte != '\b' && byte != '\a') return "control byte " + std::to_string(byte) + where;
+            if (byte != '\r' && byte != '\n' && byte != '\b' && byte != '\a')
+                return "control byte " + std::to_string(byte) + where;
             ++i;
         } else if (byte < 0x80) {
             ++i;
@@ -77,7 +78,8 @@ inline std::string terminal_output_fault(const std::string& bytes) {
                 code = (code << 6) | (at(i + static_cast<std::size_t>(k)) & 0x3F);
             }
             const long smallest[4] = {0, 0x80, 0x800, 0x10000};
-            if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "broken UTF-8" + where;
+            if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return "broken UTF-8" + where;
             if (code >= 0x80 && code <= 0x9F) return "a C1 control" + where;
             i += 1 + static_cast<std::size_t>(extra);
         }

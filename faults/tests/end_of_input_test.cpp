@@ -45,24 +45,39 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
 
 TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
     const std::vector<std::string> menu = {
-        "         СТРОИМ ХЭШ-ТАБЛИЦУ.",
-        "",
-        "1. квадратичные пробы",
-        "2. показать хэш-таблицу",
-        "3. выход",
-        "",
+        "         СТРОИМ ХЭШ-ТАБЛИЦУ.", "", "1. квадратичные пробы", "2. показать хэш-таблицу", "3. выход", "",
     };
     std::vector<std::string> expected;
-    const auto add = [&](const std::vector<std::string>& lines) { expected.insert(expected.end(), lines.begin(), lines.end()); };
-    add(menu);                                                  // the first pass
-    add(menu);                                                  // 2: the table, still empty
+    const auto add = [&](const std::vector<std::string>& lines) {
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    };
+    add(menu);  // the first pass
+    add(menu);  // 2: the table, still empty
     add({"Просмотр хэш-таблицы.", ""});
-    add(menu);                                                  // 1: the probes
+    add(menu);  // 1: the probes
     add({"Квадратичные пробы.", "", "Количество коллизий : 0"});
-    add(menu);                                                  // 2: the table, filled
-    add({"Просмотр хэш-таблицы.", "", "1 - к", "2 - в", "3 - а", "4 - д", "5 - р", "6 - т", "7 - и", "8 - ч",
-         "9 - н", "10 - ы", "11 - е", "12 - п", "13 - о", "14 - б", "15 - х", "16 - э", "17 - ш", "18 - л"});
-    add(menu);                                                  // x: the bare menu; 3 ends
+    add(menu);  // 2: the table, filled
+    add({"Просмотр хэш-таблицы.",
+         "",
+         "1 - к",
+         "2 - в",
+         "3 - а",
+         "4 - д",
+         "5 - р",
+         "6 - т",
+         "7 - и",
+         "8 - ч",
+         "9 - н",
+         "10 - ы",
+         "11 - е",
+         "12 - п",
+         "13 - о",
+         "14 - б",
+         "15 - х",
+         "16 - э",
+         "17 - ш",
+         "18 - л"});
+    add(menu);  // x: the bare menu; 3 ends
     std::string text;
     for (const auto& line : expected) text += line + "\n";
 

@@ -64,9 +64,11 @@ TEST(InjectedFaults, TheNthWriteFailingStopsWithItsErrorForEveryN) {
     for (const ProgramCase& program : demonstration_programs()) {
         for (const Arrangement& arrangement : arrangements) {
             for (const int number : {ENOSPC, EIO}) {
-                const int reached = sweep(program, arrangement, "write_fault", "FAULT_WRITE_FAIL", number, "FAULT_WRITE_ERRNO");
+                const int reached =
+                    sweep(program, arrangement, "write_fault", "FAULT_WRITE_FAIL", number, "FAULT_WRITE_ERRNO");
                 // At least the screen before the wait and the line end after Enter are written.
-                EXPECT_GE(reached, program.finishing_keys == std::string("\r") ? 2 : 1) << program.name << " " << arrangement.name;
+                EXPECT_GE(reached, program.finishing_keys == std::string("\r") ? 2 : 1)
+                    << program.name << " " << arrangement.name;
             }
         }
     }

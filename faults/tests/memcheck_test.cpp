@@ -29,10 +29,14 @@ TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
     for (const Stream output : {Stream::terminal, Stream::pipe}) {
         Launch launch;
         launch.program = valgrind;
-        launch.arguments = {"-q", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite,indirect",
-                            "--errors-for-leak-kinds=definite,indirect", "--track-origins=yes",
+        launch.arguments = {"-q",
+                            "--error-exitcode=99",
+                            "--leak-check=full",
+                            "--show-leak-kinds=definite,indirect",
+                            "--errors-for-leak-kinds=definite,indirect",
+                            "--track-origins=yes",
                             preloadable_program(name)};  // memcheck must stand in for malloc
-        launch.input_bytes = "12x" + finishing_keys;  // hashprobe builds, fills and shows its table first
+        launch.input_bytes = "12x" + finishing_keys;     // hashprobe builds, fills and shows its table first
         launch.output = output;
         const Outcome outcome = run_program(launch, std::chrono::seconds(60));
         expect_normal_end(outcome, name + (output == Stream::terminal ? " to a terminal" : " to a pipe"));

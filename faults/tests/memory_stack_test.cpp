@@ -41,14 +41,15 @@ TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
         long limit;
     };
     const Case cases[] = {
-        {"memory", 16 * megabyte}, {"memory", 20 * megabyte}, {"memory", 24 * megabyte},
+        {"memory", 16 * megabyte}, {"memory", 20 * megabyte},  {"memory", 24 * megabyte},
         {"memory", 48 * megabyte}, {"starved", 24 * megabyte},
     };
     for (const Case& c : cases) {
         Launch launch = probe(c.mode);
         launch.address_space_limit = c.limit;
         const Outcome outcome = run_program(launch, std::chrono::seconds(20));
-        expect_failure_stop(outcome, 203, std::string(c.mode) + " under " + std::to_string(c.limit / megabyte) + " MiB");
+        expect_failure_stop(outcome, 203,
+                            std::string(c.mode) + " under " + std::to_string(c.limit / megabyte) + " MiB");
     }
 }
 
@@ -99,7 +100,8 @@ TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
         EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
         EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
         std::smatch parts;
-        ASSERT_TRUE(std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
+        ASSERT_TRUE(
+            std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
             << label << ": " << outcome.error;
         EXPECT_NE(function_at(launch.program, parts[1]).find("descend"), std::string::npos) << label;
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";

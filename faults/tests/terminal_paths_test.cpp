@@ -39,7 +39,8 @@ std::optional<std::string> wait_for_note(const Recorded& recorded, const std::st
 }
 
 std::string command_line(const Recorded& recorded, const std::string& program, const std::string& argument) {
-    std::string line = "'" + built_program("fault_recorder") + "' '" + recorded.directory + "' '" + built_program(program) + "'";
+    std::string line =
+        "'" + built_program("fault_recorder") + "' '" + recorded.directory + "' '" + built_program(program) + "'";
     if (!argument.empty()) line += " " + argument;
     return line;
 }

@@ -103,12 +103,19 @@ void flood() {
 int main(int argc, char** argv) {
     start_console();
     const char* mode = argc > 1 ? argv[1] : "";
-    if (std::strcmp(mode, "stack") == 0) descend(0);
-    else if (std::strcmp(mode, "memory") == 0) take_nodes();
-    else if (std::strcmp(mode, "starved") == 0) starve();
-    else if (std::strcmp(mode, "bytes") == 0) write_all_bytes();
-    else if (std::strcmp(mode, "keys") == 0) write_key_codes();
-    else if (std::strcmp(mode, "flood") == 0) flood();
-    else end_program(2);
+    if (std::strcmp(mode, "stack") == 0)
+        descend(0);
+    else if (std::strcmp(mode, "memory") == 0)
+        take_nodes();
+    else if (std::strcmp(mode, "starved") == 0)
+        starve();
+    else if (std::strcmp(mode, "bytes") == 0)
+        write_all_bytes();
+    else if (std::strcmp(mode, "keys") == 0)
+        write_key_codes();
+    else if (std::strcmp(mode, "flood") == 0)
+        flood();
+    else
+        end_program(2);
     end_program(0);
 }

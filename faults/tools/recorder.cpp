@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     note(directory, "after", terminal_settings());
-    if (WIFSIGNALED(status)) note(directory, "status", "signal " + std::to_string(WTERMSIG(status)));
-    else note(directory, "status", "exit " + std::to_string(WEXITSTATUS(status)));
+    if (WIFSIGNALED(status))
+        note(directory, "status", "signal " + std::to_string(WTERMSIG(status)));
+    else
+        note(directory, "status", "exit " + std::to_string(WEXITSTATUS(status)));
     return 0;
 }

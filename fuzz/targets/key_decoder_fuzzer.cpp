@@ -75,22 +75,25 @@ const std::vector<KeyCase>& key_table() {
         {"\x1b[Z", {0, 15}, false},
         {"\x1bq", {0, 16}, false},
         {"\x1bM", {0, 50}, false},
-        {"\x1b" "0", {0, 129}, false},
+        {"\x1b"
+         "0",
+         {0, 129},
+         false},
         {"\x1b,", {0, 51}, false},
-        {"\x1b[99~", {}, false},          // not understood: nothing
-        {"\x1b[?1;2c", {}, false},        // a terminal's reply
+        {"\x1b[99~", {}, false},    // not understood: nothing
+        {"\x1b[?1;2c", {}, false},  // a terminal's reply
         {"\x1b[1234567890123456789~", {}, false},
-        {"\x1b[1;", {}, true},            // cut off
+        {"\x1b[1;", {}, true},  // cut off
         {"\x1bO", {}, true},
     };
     return table;
 }
 
 bool known_scan_code(int code) {
-    static const int codes[] = {3,  15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34,
-                                35, 36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 59,
-                                60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83,
-                                120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 133, 134};
+    static const int codes[] = {3,  15, 16, 17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  30,  31,  32, 33,
+                                34, 35, 36, 37,  38,  39,  40,  41,  43,  44,  45,  46,  47,  48,  49,  50,  51, 52,
+                                53, 59, 60, 61,  62,  63,  64,  65,  66,  67,  68,  71,  72,  73,  75,  77,  79, 80,
+                                81, 82, 83, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 133, 134};
     for (int known : codes)
         if (known == code) return true;
     return false;
@@ -165,7 +168,9 @@ void raw_bytes(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    if ((data[0] & 1) == 0) keys_against_the_table(data + 1, size - 1);
-    else raw_bytes(data + 1, size - 1);
+    if ((data[0] & 1) == 0)
+        keys_against_the_table(data + 1, size - 1);
+    else
+        raw_bytes(data + 1, size - 1);
     return 0;
 }

@@ -29,11 +29,16 @@ void model_key(ModelLine& line, unsigned char code) {
         line.scan_code_next = false;
         return;
     }
-    if (code == 0) line.scan_code_next = true;
-    else if (code == 13 || code == 10) line.done = true;
-    else if (code == 8) { if (!line.text.empty()) line.text.pop_back(); }
-    else if (code == 27) line.text.clear();
-    else if (code >= 32 && code != 127 && line.text.size() < 126) line.text += static_cast<char>(code);
+    if (code == 0)
+        line.scan_code_next = true;
+    else if (code == 13 || code == 10)
+        line.done = true;
+    else if (code == 8) {
+        if (!line.text.empty()) line.text.pop_back();
+    } else if (code == 27)
+        line.text.clear();
+    else if (code >= 32 && code != 127 && line.text.size() < 126)
+        line.text += static_cast<char>(code);
 }
 
 // A line of cells the echo is shown on; the console never lets the cursor left of the line's start.
@@ -52,8 +57,10 @@ void show(ShownLine& line, unsigned char byte) {
         line.ended = true;  // the line end's first half; the second must follow at once
     } else {
         check(byte >= 32 && byte != 127);
-        if (line.cursor == line.cells.size()) line.cells.push_back(byte);
-        else line.cells[line.cursor] = byte;
+        if (line.cursor == line.cells.size())
+            line.cells.push_back(byte);
+        else
+            line.cells[line.cursor] = byte;
         ++line.cursor;
     }
 }
@@ -71,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         model_key(model, data[i]);
         check(editor.done == model.done);
         check(editor.length >= 0 && editor.length <= line_max);
-        check(std::string(reinterpret_cast<const char*>(editor.text), static_cast<std::size_t>(editor.length)) == model.text);
+        check(std::string(reinterpret_cast<const char*>(editor.text), static_cast<std::size_t>(editor.length)) ==
+              model.text);
         check(echo.count >= 0 && echo.count <= static_cast<int>(sizeof echo.bytes));
         if (was_done) check(echo.count == 0);
         for (int k = 0; k < echo.count; ++k) {
@@ -84,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The cursor stands after the text and everything beyond it is blank.
         check(shown.cursor == model.text.size());
         for (std::size_t c = 0; c < shown.cells.size(); ++c)
-            check(c < model.text.size() ? shown.cells[c] == static_cast<unsigned char>(model.text[c]) : shown.cells[c] == ' ');
+            check(c < model.text.size() ? shown.cells[c] == static_cast<unsigned char>(model.text[c])
+                                        : shown.cells[c] == ' ');
     }
     return 0;
 }

@@ -46,7 +46,9 @@ void with_text(Texts& texts, int which, Action action) {
 
 std::strong_ordering model_order(const std::string& a, const std::string& b) {
     const int order = a.compare(b);  // char_traits<char> compares as unsigned bytes
-    return order < 0 ? std::strong_ordering::less : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return order < 0   ? std::strong_ordering::less
+           : order > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
 }
 
 template <typename A>
@@ -101,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default:  // compare target with source
-            with_text(texts, target, [&](const auto& text) { compare_with(text, texts, source, texts.models[target]); });
+            with_text(texts, target,
+                      [&](const auto& text) { compare_with(text, texts, source, texts.models[target]); });
             break;
         }
         for (int which = 0; which < 3; ++which) {

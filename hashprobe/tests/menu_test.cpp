@@ -20,11 +20,7 @@ Lines screen_of(Lines lines) {
 }
 
 const Lines menu = {
-    "         СТРОИМ ХЭШ-ТАБЛИЦУ.",
-    "",
-    "1. квадратичные пробы",
-    "2. показать хэш-таблицу",
-    "3. выход",
+    "         СТРОИМ ХЭШ-ТАБЛИЦУ.", "", "1. квадратичные пробы", "2. показать хэш-таблицу", "3. выход",
 };
 const int menu_cursor_line = 7;
 
@@ -37,8 +33,24 @@ const int probes_cursor_line = 4;
 const Lines built_in_table = {
     "Просмотр хэш-таблицы.",
     "",
-    "1 - к", "2 - в", "3 - а", "4 - д", "5 - р", "6 - т", "7 - и", "8 - ч", "9 - н",
-    "10 - ы", "11 - е", "12 - п", "13 - о", "14 - б", "15 - х", "16 - э", "17 - ш", "18 - л",
+    "1 - к",
+    "2 - в",
+    "3 - а",
+    "4 - д",
+    "5 - р",
+    "6 - т",
+    "7 - и",
+    "8 - ч",
+    "9 - н",
+    "10 - ы",
+    "11 - е",
+    "12 - п",
+    "13 - о",
+    "14 - б",
+    "15 - х",
+    "16 - э",
+    "17 - ш",
+    "18 - л",
 };
 const int built_in_table_cursor_line = 21;
 
@@ -91,8 +103,7 @@ TEST(Menu, EachKeyShowsItsScreenUntilTheNextKey) {
         {"Alt+comma: 0 (the bare menu), then 51 acts as 3", {"1", "\x1b,", "2"}, &menu, menu_cursor_line, 1},
         {"3 from the probe screen", {"1", "3", "2"}, &built_in_probes, probes_cursor_line, 1},
         {"3 from the empty table view", {"2", "3", "1"}, &empty_table_view, empty_table_cursor_line, 1},
-        {"3 from the filled table view", {"1", "2", "3", "1"}, &built_in_table, built_in_table_cursor_line,
-         1},
+        {"3 from the filled table view", {"1", "2", "3", "1"}, &built_in_table, built_in_table_cursor_line, 1},
         {"3 from the menu after a key", {"1", "x", "3", "1"}, &menu, menu_cursor_line, 1},
     };
     for (const KeysCase& c : cases) {
@@ -119,17 +130,38 @@ SampleLines overflowing_lines() {
 
 TEST(Menu, ProbeScreenReportsAnOverflow) {
     const MemoryRun run = run_keys(overflowing_lines(), {"1"});
-    expect_screen(run, {"Квадратичные пробы.", "", "Количество коллизий : 13", "Было переполнение."}, 5,
-                  "overflow");
+    expect_screen(run, {"Квадратичные пробы.", "", "Количество коллизий : 13", "Было переполнение."}, 5, "overflow");
 }
 
 TEST(Menu, TableViewAfterAnOverflowHoldsOnlyTheWordsPlacedBeforeIt) {
     const MemoryRun run = run_keys(overflowing_lines(), {"1", "2"});
     const Lines expected = {
-        "Просмотр хэш-таблицы.", "",
-        "0 - ч", "1 - ш", "2 - щ", "3 - в", "4 - г", "5 - д", "6 - е", "7 - ж", "8 - з", "9 - и",
-        "10 - й", "11 - к", "12 - л", "13 - м", "14 - н", "15 - о", "16 - п", "17 - р", "18 - с",
-        "19 - т", "20 - у", "21 - ф", "22 - х", "23 - ц",
+        "Просмотр хэш-таблицы.",
+        "",
+        "0 - ч",
+        "1 - ш",
+        "2 - щ",
+        "3 - в",
+        "4 - г",
+        "5 - д",
+        "6 - е",
+        "7 - ж",
+        "8 - з",
+        "9 - и",
+        "10 - й",
+        "11 - к",
+        "12 - л",
+        "13 - м",
+        "14 - н",
+        "15 - о",
+        "16 - п",
+        "17 - р",
+        "18 - с",
+        "19 - т",
+        "20 - у",
+        "21 - ф",
+        "22 - х",
+        "23 - ц",
     };
     // Heading, empty line, 24 slots and the cursor's line: two lines scroll off the top.
     EXPECT_EQ(all_lines(run), expected);

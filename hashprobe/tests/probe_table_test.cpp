@@ -53,8 +53,8 @@ ProbeTable table_with(std::initializer_list<int> taken, std::initializer_list<in
 struct InsertCase {
     const char* name;
     ProbeTable table;
-    int number;           // of the word "я"
-    const char* expected; // the table afterwards
+    int number;            // of the word "я"
+    const char* expected;  // the table afterwards
     int collisions;
     bool overflow;
 };
@@ -63,19 +63,16 @@ TEST(InsertWord, ProbesHomePlusSquaresAndCountsEveryOccupiedProbe) {
     const InsertCase cases[] = {
         {"number 1 goes home to slot 1", table_with({}), 1, "1:я", 0, false},
         {"number 24 goes to slot 0", table_with({}), 24, "0:я", 0, false},
-        {"number 25 past slots 1, 2 and 5 lands in slot 10", table_with({1, 2, 5}), 25,
-         "1:# 2:# 5:# 10:я", 3, false},
+        {"number 25 past slots 1, 2 and 5 lands in slot 10", table_with({1, 2, 5}), 25, "1:# 2:# 5:# 10:я", 3, false},
         {"the first step wraps from slot 23 to 0", table_with({23}), 23, "0:я 23:#", 1, false},
         {"the second step wraps to slot 3", table_with({23, 0}), 23, "0:# 3:я 23:#", 2, false},
-        {"home + 16 comes fifth", table_with({20, 21, 0, 5}), 20, "0:# 5:# 12:я 20:# 21:#", 4,
+        {"home + 16 comes fifth", table_with({20, 21, 0, 5}), 20, "0:# 5:# 12:я 20:# 21:#", 4, false},
+        {"home + 12 comes only at the seventh probe", table_with({1, 2, 5, 10, 17}), 1, "1:# 2:# 5:# 10:# 13:я 17:#", 6,
          false},
-        {"home + 12 comes only at the seventh probe", table_with({1, 2, 5, 10, 17}), 1,
-         "1:# 2:# 5:# 10:# 13:я 17:#", 6, false},
-        {"all six reachable slots taken", table_with({1, 2, 5, 10, 13, 17}), 25,
-         "1:# 2:# 5:# 10:# 13:# 17:#", 13, true},
+        {"all six reachable slots taken", table_with({1, 2, 5, 10, 13, 17}), 25, "1:# 2:# 5:# 10:# 13:# 17:#", 13,
+         true},
         {"its own text at home stops without a collision", table_with({}, {5}), 5, "5:я", 0, false},
-        {"its own text after two others stops there", table_with({1, 2}, {5}), 25, "1:# 2:# 5:я", 2,
-         false},
+        {"its own text after two others stops there", table_with({1, 2}, {5}), 25, "1:# 2:# 5:я", 2, false},
     };
     for (InsertCase c : cases) {
         WordNode word;
@@ -133,8 +130,8 @@ TEST(FillTable, PlacesInListOrder) {
 
 TEST(FillTable, StopsAfterTheFirstWordThatOverflows) {
     // The first six take every slot 25 can reach (1, 17, 13, 10, 5, 2); 7 would go home to a free slot.
-    FixtureList words({{49, "а"_t}, {41, "б"_t}, {37, "в"_t}, {34, "г"_t}, {29, "д"_t}, {26, "е"_t},
-                       {25, "ж"_t}, {7, "з"_t}});
+    FixtureList words(
+        {{49, "а"_t}, {41, "б"_t}, {37, "в"_t}, {34, "г"_t}, {29, "д"_t}, {26, "е"_t}, {25, "ж"_t}, {7, "з"_t}});
     ProbeTable table;
     FillResults results;
     fill_table(table, words.head(), results);

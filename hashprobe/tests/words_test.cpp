@@ -40,8 +40,7 @@ TEST(CollectWords, TakesEachNewWordOnceInOrderOfFirstAppearance) {
          "1:конец", 2},
         // Around the edges of the word bytes: / 0 9 : and ? @ A below and above each edge, then the
         // signs and high bytes that count as letters, split by a tab, byte 0, "!" and blanks.
-        {"word bytes and separators at their edges",
-         lines_of({"/0/9:A?[@`\t{\0~!⌂ ░ \u00A0 Ж "_t}),
+        {"word bytes and separators at their edges", lines_of({"/0/9:A?[@`\t{\0~!⌂ ░ \u00A0 Ж "_t}),
          "11:Ж 10:\u00A0 9:░ 8:⌂ 7:~ 6:{ 5:` 4:[ 3:A 2:9 1:0", 12},
     };
     for (const CollectCase& c : cases) {
@@ -56,8 +55,7 @@ TEST(CollectWords, TakesEachNewWordOnceInOrderOfFirstAppearance) {
 TEST(CollectWords, BuiltInTextGivesOneWordPerDistinctLetter) {
     Words words;
     collect_words(words, sample_lines);
-    EXPECT_EQ(describe(words.list),
-              "18:л 17:ш 16:э 15:х 14:б 13:о 12:п 11:е 10:ы 9:н 8:ч 7:и 6:т 5:р 4:д 3:а 2:в 1:к");
+    EXPECT_EQ(describe(words.list), "18:л 17:ш 16:э 15:х 14:б 13:о 12:п 11:е 10:ы 9:н 8:ч 7:и 6:т 5:р 4:д 3:а 2:в 1:к");
     EXPECT_EQ(words.word_counter, 19);
     empty_words(words);
 }

@@ -19,11 +19,13 @@ struct Sorted {
 // merge_sort on its own copy of `input`, on an in-memory screen tall enough to keep its whole trace.
 Sorted sort_in_memory(const std::vector<Text>& input) {
     Sorted sorted;
-    const MemoryRun run = run_in_memory([&] {
-        TextList result = merge_sort(list_of(input));
-        sorted.result = texts_in(result);
-        release_list(result);
-    }, {}, 80, 200);
+    const MemoryRun run = run_in_memory(
+        [&] {
+            TextList result = merge_sort(list_of(input));
+            sorted.result = texts_in(result);
+            release_list(result);
+        },
+        {}, 80, 200);
     sorted.trace = all_lines(run);
     return sorted;
 }
@@ -100,15 +102,12 @@ TEST(MergeSort, TracesTheSplitAndEveryPass) {
         {"Б А", {"   Б", "   А", "", "   А   Б"}, "А Б"},
         // The first list is longer than half the count: its last run must still be merged.
         {"В Д А Г Б",
-         {"   В   А   Б", "   Д   Г", "",
-          "   В   Д   Б", "   А   Г", "",
-          "   А   В   Г   Д", "   Б"},
+         {"   В   А   Б", "   Д   Г", "", "   В   Д   Б", "   А   Г", "", "   А   В   Г   Д", "   Б"},
          "А Б В Г Д"},
         // Already in order: every pass still runs, and runs of 2 and 4 form again.
         {"А Б В Г Д Е Ж З И Й К Л М Н",
-         {"   А   В   Д   Ж   И   К   М", "   Б   Г   Е   З   Й   Л   Н", "",
-          "   А   Б   Д   Е   И   Й   М   Н", "   В   Г   Ж   З   К   Л", "",
-          "   А   Б   В   Г   И   Й   К   Л", "   Д   Е   Ж   З   М   Н", "",
+         {"   А   В   Д   Ж   И   К   М", "   Б   Г   Е   З   Й   Л   Н", "", "   А   Б   Д   Е   И   Й   М   Н",
+          "   В   Г   Ж   З   К   Л", "", "   А   Б   В   Г   И   Й   К   Л", "   Д   Е   Ж   З   М   Н", "",
           "   А   Б   В   Г   Д   Е   Ж   З", "   И   Й   К   Л   М   Н"},
          "А Б В Г Д Е Ж З И Й К Л М Н"},
     };

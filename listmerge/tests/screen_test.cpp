@@ -29,7 +29,9 @@ TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
         std::vector<std::string> screen;
     };
     const Case cases[] = {
-        {"built-in sample", builtin_sample, "\r",
+        {"built-in sample",
+         builtin_sample,
+         "\r",
          {
              "   С   О   Р   Т   И   Р   У   Е   М   С   П   И   С   О",
              "",
@@ -48,7 +50,9 @@ TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
              "   Е   И   И   М   О   О   П   Р   Р   С   С   С   Т   У",
          }},
         // The typed line echoes right after the sorted row.
-        {"reversed sample, text typed", sample_of("Н М Л К Й И З Ж Е Д Г В Б А"), "да\r",
+        {"reversed sample, text typed",
+         sample_of("Н М Л К Й И З Ж Е Д Г В Б А"),
+         "да\r",
          {
              "   Н   М   Л   К   Й   И   З   Ж   Е   Д   Г   В   Б   А",
              "",

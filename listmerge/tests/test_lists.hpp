@@ -50,9 +50,7 @@ inline TextList list_of(const std::vector<Text>& texts) {
     return list;
 }
 
-inline TextList list_of(std::string_view words) {
-    return list_of(texts_of(words));
-}
+inline TextList list_of(std::string_view words) { return list_of(texts_of(words)); }
 
 inline std::vector<Text> texts_in(TextList list) {
     std::vector<Text> texts;

@@ -97,8 +97,8 @@ TEST(TextList, MergeListsMergesCopiesStablyAndLeavesItsInputs) {
         {"Е Ж З", "А Б", "А Б Е Ж З"},
         {"А А", "А", "А А А"},
         {"А Б Б", "Б В", "А Б Б Б В"},
-        {"Аб", "А", "А Аб"},    // a proper prefix is the smaller
-        {"а", "Я", "Я а"},      // every capital before every small letter
+        {"Аб", "А", "А Аб"},        // a proper prefix is the smaller
+        {"а", "Я", "Я а"},          // every capital before every small letter
         {"Я я", "п р", "Я п р я"},  // and the small letters run on past the pseudographics
     };
     for (const Case& c : cases) {
@@ -129,15 +129,10 @@ TEST(TextList, CopyRangeCopiesPositionsFromOne) {
         std::string expected;
     };
     const Case cases[] = {
-        {"К О Т", 1, 3, "К О Т"},
-        {"К О Т", 2, 1, "О"},
-        {"К О Т", 2, 5, "О Т"},  // cut at the end of the list
-        {"К О Т", 3, 2, "Т"},    // from the last element
-        {"К О Т", 4, 1, ""},     // one past the last
-        {"К О Т", 9, 2, ""},
-        {"К О Т", 1, 0, ""},
-        {"", 1, 1, ""},
-        {"Д А Б В Г Е", 3, 2, "Б В"},
+        {"К О Т", 1, 3, "К О Т"}, {"К О Т", 2, 1, "О"}, {"К О Т", 2, 5, "О Т"},  // cut at the end of the list
+        {"К О Т", 3, 2, "Т"},                                                    // from the last element
+        {"К О Т", 4, 1, ""},                                                     // one past the last
+        {"К О Т", 9, 2, ""},      {"К О Т", 1, 0, ""},  {"", 1, 1, ""},         {"Д А Б В Г Е", 3, 2, "Б В"},
     };
     for (const Case& c : cases) {
         TextList list = list_of(c.list);

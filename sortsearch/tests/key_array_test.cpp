@@ -36,20 +36,25 @@ struct SortCase {
 TEST(QuickSort, AgreesWithAReferenceSortOfTheCutValues) {
     const SortCase cases[] = {
         {"built-in sample", builtin_sample, 1, 15},
-        {"all equal", sample_of({"Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t,
-                                 "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t}),
+        {"all equal",
+         sample_of(
+             {"Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t, "Ж"_t}),
          1, 15},
-        {"ordered", sample_of({"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t, "Й"_t,
-                               "К"_t, "Л"_t, "М"_t, "Н"_t, "О"_t}),
+        {"ordered",
+         sample_of(
+             {"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t, "Й"_t, "К"_t, "Л"_t, "М"_t, "Н"_t, "О"_t}),
          1, 15},
-        {"reversed", sample_of({"О"_t, "Н"_t, "М"_t, "Л"_t, "К"_t, "Й"_t, "И"_t, "З"_t, "Ж"_t, "Е"_t,
-                                "Д"_t, "Г"_t, "В"_t, "Б"_t, "А"_t}),
+        {"reversed",
+         sample_of(
+             {"О"_t, "Н"_t, "М"_t, "Л"_t, "К"_t, "Й"_t, "И"_t, "З"_t, "Ж"_t, "Е"_t, "Д"_t, "Г"_t, "В"_t, "Б"_t, "А"_t}),
          1, 15},
-        {"three letters repeated", sample_of({"В"_t, "А"_t, "В"_t, "А"_t, "Б"_t, "В"_t, "А"_t, "Б"_t,
-                                              "Б"_t, "А"_t, "В"_t, "В"_t, "А"_t, "Б"_t, "А"_t}),
+        {"three letters repeated",
+         sample_of(
+             {"В"_t, "А"_t, "В"_t, "А"_t, "Б"_t, "В"_t, "А"_t, "Б"_t, "Б"_t, "А"_t, "В"_t, "В"_t, "А"_t, "Б"_t, "А"_t}),
          1, 15},
-        {"two values only", sample_of({"Я"_t, "А"_t, "А"_t, "Я"_t, "Я"_t, "А"_t, "Я"_t, "А"_t, "А"_t,
-                                       "А"_t, "Я"_t, "Я"_t, "А"_t, "Я"_t, "А"_t}),
+        {"two values only",
+         sample_of(
+             {"Я"_t, "А"_t, "А"_t, "Я"_t, "Я"_t, "А"_t, "Я"_t, "А"_t, "А"_t, "А"_t, "Я"_t, "Я"_t, "А"_t, "Я"_t, "А"_t}),
          1, 15},
         // The first two differ only in their 16th byte, so as cells they are equal; the third is the
         // cut form itself and the fourth a proper prefix of it.
@@ -61,11 +66,12 @@ TEST(QuickSort, AgreesWithAReferenceSortOfTheCutValues) {
         // Capitals end at Я (0x9F) and lower case starts at а (0xA0); п (0xAF) and р (0xE0) have the
         // box-drawing bytes between them, and Ё ё (0xF0, 0xF1) come after я (0xEF).
         {"capital and lower-case boundary",
-         sample_of({"а"_t, "Я"_t, "р"_t, "п"_t, "Ё"_t, "я"_t, "А"_t, "ё"_t, "Ю"_t, "б"_t, "е"_t, "Е"_t,
-                    "░"_t, "Яа"_t, "Z"_t}),
+         sample_of({"а"_t, "Я"_t, "р"_t, "п"_t, "Ё"_t, "я"_t, "А"_t, "ё"_t, "Ю"_t, "б"_t, "е"_t, "Е"_t, "░"_t, "Яа"_t,
+                    "Z"_t}),
          1, 15},
-        {"a part only", sample_of({"О"_t, "Н"_t, "М"_t, "Л"_t, "К"_t, "Й"_t, "И"_t, "З"_t, "Ж"_t, "Е"_t,
-                                   "Д"_t, "Г"_t, "В"_t, "Б"_t, "А"_t}),
+        {"a part only",
+         sample_of(
+             {"О"_t, "Н"_t, "М"_t, "Л"_t, "К"_t, "Й"_t, "И"_t, "З"_t, "Ж"_t, "Е"_t, "Д"_t, "Г"_t, "В"_t, "Б"_t, "А"_t}),
          4, 9},
         {"a single cell", builtin_sample, 7, 7},
         {"the last two cells", builtin_sample, 14, 15},
@@ -88,15 +94,14 @@ struct SearchCase {
 };
 
 TEST(BinarySearch, FindsThePositionTheHalvingMeetsFirst) {
-    const KeyArray alphabet = cells_of({"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t,
-                                        "Й"_t, "К"_t, "Л"_t, "М"_t, "Н"_t, "О"_t});
-    const KeyArray all_ie = cells_of({"Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t,
-                                      "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t});
-    const KeyArray repeats = cells_of({"А"_t, "А"_t, "А"_t, "Б"_t, "Б"_t, "Б"_t, "Б"_t, "Б"_t, "В"_t,
-                                       "В"_t, "В"_t, "В"_t, "Г"_t, "Г"_t, "Г"_t});
-    const KeyArray long_values = cells_of({"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t,
-                                           "Й"_t, "К"_t, "Л"_t, "ПРОГРАММИРОВАН"_t, "ПРОГРАММИРОВАНИ"_t,
-                                           "Я"_t});
+    const KeyArray alphabet = cells_of(
+        {"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t, "Й"_t, "К"_t, "Л"_t, "М"_t, "Н"_t, "О"_t});
+    const KeyArray all_ie = cells_of(
+        {"Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t, "Е"_t});
+    const KeyArray repeats = cells_of(
+        {"А"_t, "А"_t, "А"_t, "Б"_t, "Б"_t, "Б"_t, "Б"_t, "Б"_t, "В"_t, "В"_t, "В"_t, "В"_t, "Г"_t, "Г"_t, "Г"_t});
+    const KeyArray long_values = cells_of({"А"_t, "Б"_t, "В"_t, "Г"_t, "Д"_t, "Е"_t, "Ж"_t, "З"_t, "И"_t, "Й"_t, "К"_t,
+                                           "Л"_t, "ПРОГРАММИРОВАН"_t, "ПРОГРАММИРОВАНИ"_t, "Я"_t});
     const SearchCase cases[] = {
         {"15 equal cells that are the key", all_ie, 15, "Е"_t, 8},
         {"15 equal cells that are not the key", all_ie, 15, "Ж"_t, 0},

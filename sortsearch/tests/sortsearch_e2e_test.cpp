@@ -9,9 +9,7 @@
 
 namespace {
 
-std::string blanks(int count) {
-    return std::string(static_cast<std::size_t>(count), ' ');
-}
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 struct Session {
     TmuxSession tmux;

@@ -100,7 +100,7 @@ TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
 
 TEST(HeapSortProgram, EndsInTheOrderOfAReferenceSort) {
     const SampleChars samples[] = {
-        heap_sample,     "абвгдежзий"_t, "йизжедгвба"_t, "вввввввввв"_t, "бабабабаба"_t,
+        heap_sample,    "абвгдежзий"_t, "йизжедгвба"_t, "вввввввввв"_t, "бабабабаба"_t,
         "яаряапраяп"_t,  // both halves of the code page's lower-case letters
         "zяAа1Яa!Б~"_t,  // Latin and Cyrillic: bytes compare unsigned
     };

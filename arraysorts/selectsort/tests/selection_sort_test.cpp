@@ -11,9 +11,8 @@ namespace {
 
 std::string sorted_bytes(const SampleChars& sample) {
     std::string bytes(sample.view());
-    std::sort(bytes.begin(), bytes.end(), [](char a, char b) {
-        return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-    });
+    std::sort(bytes.begin(), bytes.end(),
+              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
     return bytes;
 }
 

@@ -50,7 +50,8 @@ TEST(ShakerSort, TracesTheExchangesOfTheUpwardPassesOnly) {
          }},
         {"in order: no exchange at all", "абвгдежз"_t, {}},
         {"only the downward pass has work", "бвгдежза"_t, {}},
-        {"a large letter first needs the upward pass", "забвгдеж"_t,
+        {"a large letter first needs the upward pass",
+         "забвгдеж"_t,
          {
              "  Левая  L= 2;",
              "   а   б   з   в   г   д   е   ж",
@@ -91,8 +92,8 @@ TEST(ShakerSort, ShowsTheNinthCellWithoutSortingIt) {
 TEST(ShakerSort, EndsInTheOrderOfAReferenceSort) {
     const SampleChars samples[] = {
         framed_sample, "зжедгвба"_t, "абвгдежз"_t, "вввввввв"_t, "баббабаа"_t,
-        "яаряапра"_t,   // both halves of the code page's lower-case letters
-        "zяAа1Яa!"_t,   // Latin and Cyrillic: bytes compare unsigned
+        "яаряапра"_t,  // both halves of the code page's lower-case letters
+        "zяAа1Яa!"_t,  // Latin and Cyrillic: bytes compare unsigned
     };
     for (const SampleChars& sample : samples) {
         CharArray cells = load_framed(sample);
@@ -109,22 +110,14 @@ TEST(ShakerSort, EndsInTheOrderOfAReferenceSort) {
 TEST(ShakersortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
     const MemoryRun run = run_in_memory([] { run_shakersort(framed_sample); }, {"\r"});
     const Lines expected = {
-        "   п   и   р   о   ж   н   ы   е",
-        "  Левая  L= 2;",
-        "   е   и   п   р   о   ж   н   ы",
-        "  Левая  L= 4;  Правая  R= 4;",
-        "   е   и   п   о   р   ж   н   ы",
-        "  Правая  R= 5;",
-        "   е   и   п   о   ж   р   н   ы",
-        "  Правая  R= 6;",
-        "   е   и   п   о   ж   н   р   ы",
-        "  Левая  L= 4;  Правая  R= 4;",
-        "   е   ж   и   о   п   н   р   ы",
-        "  Правая  R= 5;",
-        "   е   ж   и   о   н   п   р   ы",
-        "",
-        "       Отсортированный массив",
-        "   е   ж   и   н   о   п   р   ы",
+        "   п   и   р   о   ж   н   ы   е", "  Левая  L= 2;",
+        "   е   и   п   р   о   ж   н   ы", "  Левая  L= 4;  Правая  R= 4;",
+        "   е   и   п   о   р   ж   н   ы", "  Правая  R= 5;",
+        "   е   и   п   о   ж   р   н   ы", "  Правая  R= 6;",
+        "   е   и   п   о   ж   н   р   ы", "  Левая  L= 4;  Правая  R= 4;",
+        "   е   ж   и   о   п   н   р   ы", "  Правая  R= 5;",
+        "   е   ж   и   о   н   п   р   ы", "",
+        "       Отсортированный массив",    "   е   ж   и   н   о   п   р   ы",
     };
     EXPECT_EQ(all_lines(run), expected);
     EXPECT_TRUE(run.scrolled_off.empty());

@@ -19,12 +19,9 @@ TEST(ShellSort, WritesEighteenRowsAndThreeHeadingsForAnOrderedArray) {
     const MemoryRun run = run_in_memory([&] { shell_sort(cells, 8); });
     const std::string row = "   а   б   в   г   д   е   ж   з";
     const Lines expected = {
-        "          3-я сортировка",
-        row, row, row, row, row, row,
-        "           2-я сортировка",
-        row, row, row, row, row, row,
-        "           1-я сортировка",
-        row, row, row, row, row, row,
+        "          3-я сортировка",  row, row, row, row, row, row,
+        "           2-я сортировка", row, row, row, row, row, row,
+        "           1-я сортировка", row, row, row, row, row, row,
     };
     EXPECT_EQ(all_lines(run), expected);
     EXPECT_EQ(shell_program.row_counter, 18);
@@ -33,8 +30,8 @@ TEST(ShellSort, WritesEighteenRowsAndThreeHeadingsForAnOrderedArray) {
 TEST(ShellSort, EndsInTheOrderOfAReferenceSort) {
     const SampleChars samples[] = {
         framed_sample, "зжедгвба"_t, "абвгдежз"_t, "вввввввв"_t, "баббабаа"_t,
-        "яаряапра"_t,   // both halves of the code page's lower-case letters
-        "zяAа1Яa!"_t,   // Latin and Cyrillic: bytes compare unsigned
+        "яаряапра"_t,  // both halves of the code page's lower-case letters
+        "zяAа1Яa!"_t,  // Latin and Cyrillic: bytes compare unsigned
     };
     for (const SampleChars& sample : samples) {
         shell_program = ShellSortProgram{};
@@ -51,30 +48,14 @@ TEST(ShellSort, EndsInTheOrderOfAReferenceSort) {
 
 // 24 lines and the line end of Enter: the first row scrolls off the 25-line screen.
 const Lines whole_screen = {
-    "   п   и   р   о   ж   н   ы   е",
-    "          3-я сортировка",
-    "   о   и   р   п   ж   н   ы   е",
-    "   о   ж   р   п   и   н   ы   е",
-    "   о   ж   н   п   и   р   ы   е",
-    "   о   ж   н   п   и   р   ы   е",
-    "   о   е   н   п   ж   р   ы   и",
-    "   н   е   о   п   ж   р   ы   и",
-    "           2-я сортировка",
-    "   н   е   о   п   ж   р   ы   и",
-    "   ж   е   н   п   о   р   ы   и",
-    "   ж   е   н   п   о   р   ы   и",
-    "   ж   е   н   п   о   р   ы   и",
-    "   ж   е   н   и   о   п   ы   р",
-    "   е   ж   н   и   о   п   ы   р",
-    "           1-я сортировка",
-    "   е   ж   н   и   о   п   ы   р",
-    "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   р   ы",
-    "       Отсортированный массив",
-    "   е   ж   и   н   о   п   р   ы",
+    "   п   и   р   о   ж   н   ы   е", "          3-я сортировка",         "   о   и   р   п   ж   н   ы   е",
+    "   о   ж   р   п   и   н   ы   е", "   о   ж   н   п   и   р   ы   е", "   о   ж   н   п   и   р   ы   е",
+    "   о   е   н   п   ж   р   ы   и", "   н   е   о   п   ж   р   ы   и", "           2-я сортировка",
+    "   н   е   о   п   ж   р   ы   и", "   ж   е   н   п   о   р   ы   и", "   ж   е   н   п   о   р   ы   и",
+    "   ж   е   н   п   о   р   ы   и", "   ж   е   н   и   о   п   ы   р", "   е   ж   н   и   о   п   ы   р",
+    "           1-я сортировка",        "   е   ж   н   и   о   п   ы   р", "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   ы   р", "   е   ж   и   н   о   п   ы   р", "   е   ж   и   н   о   п   ы   р",
+    "   е   ж   и   н   о   п   р   ы", "       Отсортированный массив",    "   е   ж   и   н   о   п   р   ы",
 };
 
 TEST(ShellsortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
