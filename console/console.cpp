@@ -101,8 +101,10 @@ void enter_program_mode() {
 // down without returning to column 1 (no output processing).
 void save_terminal_modes() {
     TerminalModes& modes = console.modes;
-    if (tcgetattr(STDIN_FILENO, &modes.input_original) == 0) {
-        modes.input_saved = true;
+    // Both originals are read before anything changes: input and output may be the same terminal.
+    modes.input_saved = tcgetattr(STDIN_FILENO, &modes.input_original) == 0;
+    modes.output_saved = tcgetattr(STDOUT_FILENO, &modes.output_original) == 0;
+    if (modes.input_saved) {
         modes.input_program = modes.input_original;
         modes.input_program.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
         modes.input_program.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
@@ -110,12 +112,9 @@ void save_terminal_modes() {
         modes.input_program.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &modes.input_program);
     }
-    // Read after input's change: both may be the same terminal.
-    if (tcgetattr(STDOUT_FILENO, &modes.output_original) == 0) {
-        modes.output_saved = true;
-        modes.output_program = modes.output_original;
+    // Read again after input's change, which it holds when both are the same terminal.
+    if (modes.output_saved && tcgetattr(STDOUT_FILENO, &modes.output_program) == 0) {
         modes.output_program.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        if (modes.input_saved) modes.output_original = modes.input_original;
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes.output_program);
     }
 }

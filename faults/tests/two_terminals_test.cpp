@@ -1,0 +1,89 @@
+// Keys from one terminal, the screen on another: each gets back its own settings, whatever the other's.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "fault_run.hpp"
+
+namespace {
+
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+};
+
+Terminal open_terminal() {
+    Terminal terminal;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    if (openpty(&terminal.master, &terminal.slave, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty";
+    return terminal;
+}
+
+// Reads what the program writes until `text` appears or the deadline passes.
+bool read_until(int master, std::string& seen, const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char bytes[4096];
+        const ssize_t got = read(master, bytes, sizeof bytes);
+        if (got > 0) seen.append(bytes, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(TwoTerminals, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
+    for (const ProgramCase& program : demonstration_programs()) {
+        const Terminal keys = open_terminal();
+        const Terminal screen = open_terminal();
+        // The screen's terminal differs from the keyboard's, so that a mix-up shows.
+        termios distinct{};
+        tcgetattr(screen.slave, &distinct);
+        distinct.c_cc[VERASE] = 8;
+        distinct.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        tcsetattr(screen.slave, TCSANOW, &distinct);
+        termios keys_before{};
+        termios screen_before{};
+        tcgetattr(keys.slave, &keys_before);
+        tcgetattr(screen.slave, &screen_before);
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(keys.slave, STDIN_FILENO);
+            dup2(screen.slave, STDOUT_FILENO);
+            dup2(screen.slave, STDERR_FILENO);
+            const std::string path = built_program(program.name);
+            execl(path.c_str(), program.name, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string seen;
+        const std::string waiting_for = std::string(program.name) == "hashprobe" ? "3." : "  ";
+        EXPECT_TRUE(read_until(screen.master, seen, waiting_for)) << program.name;
+        // The keyboard's terminal is in the program's mode once the screen has been written.
+        EXPECT_TRUE(write(keys.master, program.finishing_keys, std::strlen(program.finishing_keys)) > 0);
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.name;
+
+        termios keys_after{};
+        termios screen_after{};
+        tcgetattr(keys.slave, &keys_after);
+        tcgetattr(screen.slave, &screen_after);
+        EXPECT_TRUE(same_settings(keys_before, keys_after)) << program.name << ": the keyboard's terminal";
+        EXPECT_TRUE(same_settings(screen_before, screen_after)) << program.name << ": the screen's terminal";
+        for (int fd : {keys.master, keys.slave, screen.master, screen.slave}) close(fd);
+    }
+}
