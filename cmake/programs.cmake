@@ -1,3 +1,5 @@
+option(STATIC_PROGRAMS "Link the seven programs statically" ON)
+
 # add_program(NAME SOURCES...): one demonstration program.
 # Its body lives in a library NAME_body (every source but main.cpp) so that tests can run it in-process;
 # the executable is main.cpp linked against that library and the console.
@@ -10,7 +12,10 @@ function(add_program name)
   target_link_libraries(${name} PRIVATE ${name}_body)
   # Start-up is most of what a run costs, and with a shared C library most of start-up is the dynamic
   # loader finding and binding it: the programs are linked statically, unused sections dropped.
-  target_link_options(${name} PRIVATE -static -Wl,--gc-sections)
+  # (The sanitizers' run-time cannot be linked statically: the sanitize preset turns this off.)
+  if(STATIC_PROGRAMS)
+    target_link_options(${name} PRIVATE -static -Wl,--gc-sections)
+  endif()
   if(BUILD_TESTING)
     # The same program with the C library shared, for the fault tests whose preloaded libraries
     # stand in for its calls (a failing write, read or malloc); built in preloadable/ under its name.
