@@ -460,9 +460,11 @@ bool next_code(unsigned char& code, CodePlace where) {
     return true;
 }
 
-// Sends what is buffered before the program waits; a failed write stops it at `where`.
+// Sends what is buffered before the program waits; a failed write stops it at `where`. To a pipe or a
+// file only finished lines go: the line being typed may still be edited, and a stream cannot take back
+// what it was sent, so the cursor's line goes out when it is left (or at the end).
 void flush_before_wait(CodePlace where) {
-    flush_all();
+    flush_output();
     if (console.write_error != 0) run_error(console.write_error, where);
 }
 
