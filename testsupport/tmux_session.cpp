@@ -166,6 +166,25 @@ std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::second
     }
 }
 
+EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
+                                std::pair<int, int> cursor, std::chrono::seconds deadline) {
+    // The cursor may still move after the last character arrives, so the wait is for both.
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    const auto height = static_cast<int>(expected.size() > 25 ? expected.size() : 25);
+    EnterRun run;
+    for (;;) {
+        run.screen = padded(capture_screen(session), height);
+        run.cursor = cursor_position(session);
+        if (run.screen == padded(expected, height) && run.cursor == cursor) break;
+        if (std::chrono::steady_clock::now() > until) break;
+        pause_briefly();
+    }
+    send_keys(session, "Enter");
+    run.exit_status = wait_for_exit(session, deadline);
+    run.left = capture_all(session);
+    return run;
+}
+
 std::string terminal_settings(const TmuxSession& session) {
     std::string terminal = tmux(session, {"display-message", "-p", "#{pane_tty}"});
     while (!terminal.empty() && terminal.back() == '\n') terminal.pop_back();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TmuxSession {
@@ -20,6 +21,12 @@ TmuxSession start_tmux(const std::string& command, int width = 80, int height = 
 
 // Ends the session's tmux server; safe to call twice.
 void stop_tmux(TmuxSession& session);
+
+// Ends the session however the test leaves, a failed ASSERT included.
+struct SessionGuard {
+    TmuxSession& session;
+    ~SessionGuard() { stop_tmux(session); }
+};
 
 // The visible screen, one string per line (all `height` of them), trailing blanks removed.
 std::vector<std::string> capture_screen(const TmuxSession& session);
@@ -44,6 +51,19 @@ bool wait_for_text(const TmuxSession& session, const std::string& text,
 
 // Waits for the program to end; its exit status, or nothing if it did not end in time.
 std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline = std::chrono::seconds(20));
+
+// What a program that waits for Enter showed while it waited, and what it left when it ended.
+struct EnterRun {
+    std::vector<std::string> screen;  // the last visible screen seen while waiting, padded like wait_for_screen's
+    std::pair<int, int> cursor;       // the cursor then, as cursor_position gives it
+    std::optional<int> exit_status;   // nothing if the program did not end in time after Enter
+    std::vector<std::string> left;    // scrollback and screen after it ended, as capture_all gives them
+};
+
+// Waits until the visible screen equals `expected` with the cursor at `cursor` (or the deadline passes),
+// types Enter, and waits for the program to end.
+EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
+                                std::pair<int, int> cursor, std::chrono::seconds deadline = std::chrono::seconds(20));
 
 // The pane's terminal settings as `stty -g` prints them, read from outside the program.
 std::string terminal_settings(const TmuxSession& session);

@@ -9,6 +9,7 @@
 
 #include "checks.hpp"
 #include "fault_run.hpp"
+#include "hashprobe/tests/expected_screens.hpp"
 
 TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
     struct Case {
@@ -44,40 +45,20 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
 }
 
 TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
-    const std::vector<std::string> menu = {
-        "         СТРОИМ ХЭШ-ТАБЛИЦУ.", "", "1. квадратичные пробы", "2. показать хэш-таблицу", "3. выход", "",
-    };
+    // Written to a pipe, each screen is its lines down to the one its cursor waits on.
     std::vector<std::string> expected;
-    const auto add = [&](const std::vector<std::string>& lines) {
+    const auto add = [&](std::vector<std::string> lines, int cursor_line) {
+        lines.resize(static_cast<std::size_t>(cursor_line - 1));
         expected.insert(expected.end(), lines.begin(), lines.end());
     };
-    add(menu);  // the first pass
-    add(menu);  // 2: the table, still empty
-    add({"Просмотр хэш-таблицы.", ""});
-    add(menu);  // 1: the probes
-    add({"Квадратичные пробы.", "", "Количество коллизий : 0"});
-    add(menu);  // 2: the table, filled
-    add({"Просмотр хэш-таблицы.",
-         "",
-         "1 - к",
-         "2 - в",
-         "3 - а",
-         "4 - д",
-         "5 - р",
-         "6 - т",
-         "7 - и",
-         "8 - ч",
-         "9 - н",
-         "10 - ы",
-         "11 - е",
-         "12 - п",
-         "13 - о",
-         "14 - б",
-         "15 - х",
-         "16 - э",
-         "17 - ш",
-         "18 - л"});
-    add(menu);  // x: the bare menu; 3 ends
+    add(menu_screen, menu_cursor_line);  // the first pass
+    add(menu_screen, menu_cursor_line);  // 2: the table, still empty
+    add(empty_table_screen, empty_table_cursor_line);
+    add(menu_screen, menu_cursor_line);  // 1: the probes
+    add(probes_screen, probes_cursor_line);
+    add(menu_screen, menu_cursor_line);  // 2: the table, filled
+    add(filled_table_screen, filled_table_cursor_line);
+    add(menu_screen, menu_cursor_line);  // x: the bare menu; 3 ends
     std::string text;
     for (const auto& line : expected) text += line + "\n";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/memory_console.hpp"
+#include "expected_screens.hpp"
 #include "menu.hpp"
 
 namespace {
@@ -18,41 +19,6 @@ Lines screen_of(Lines lines) {
     lines.resize(25);
     return lines;
 }
-
-const Lines menu = {
-    "         СТРОИМ ХЭШ-ТАБЛИЦУ.", "", "1. квадратичные пробы", "2. показать хэш-таблицу", "3. выход",
-};
-const int menu_cursor_line = 7;
-
-const Lines empty_table_view = {"Просмотр хэш-таблицы.", ""};
-const int empty_table_cursor_line = 3;
-
-const Lines built_in_probes = {"Квадратичные пробы.", "", "Количество коллизий : 0"};
-const int probes_cursor_line = 4;
-
-const Lines built_in_table = {
-    "Просмотр хэш-таблицы.",
-    "",
-    "1 - к",
-    "2 - в",
-    "3 - а",
-    "4 - д",
-    "5 - р",
-    "6 - т",
-    "7 - и",
-    "8 - ч",
-    "9 - н",
-    "10 - ы",
-    "11 - е",
-    "12 - п",
-    "13 - о",
-    "14 - б",
-    "15 - х",
-    "16 - э",
-    "17 - ш",
-    "18 - л",
-};
-const int built_in_table_cursor_line = 21;
 
 struct KeysCase {
     const char* name;
@@ -87,24 +53,24 @@ void expect_screen(const MemoryRun& run, const Lines& expected, int cursor_line,
 // ends the program while it waits: either way the screen of the last key is left.
 TEST(Menu, EachKeyShowsItsScreenUntilTheNextKey) {
     const KeysCase cases[] = {
-        {"no key: the bare menu", {}, &menu, menu_cursor_line, 0},
-        {"3 at once", {"3", "1"}, &menu, menu_cursor_line, 1},
-        {"2 before 1: only the heading", {"2"}, &empty_table_view, empty_table_cursor_line, 0},
-        {"1: the probe screen", {"1"}, &built_in_probes, probes_cursor_line, 0},
-        {"1 then 2: the filled table", {"1", "2"}, &built_in_table, built_in_table_cursor_line, 0},
-        {"2, 1, 2", {"2", "1", "2"}, &built_in_table, built_in_table_cursor_line, 0},
-        {"1 again: the same numbers", {"1", "1"}, &built_in_probes, probes_cursor_line, 0},
-        {"an unknown key: the bare menu", {"1", "x"}, &menu, menu_cursor_line, 0},
-        {"Enter: the bare menu", {"2", "\r"}, &menu, menu_cursor_line, 0},
-        {"Up: 0 and then 72, both the bare menu", {"1", "\x1b[A"}, &menu, menu_cursor_line, 0},
-        {"F1: 0 and then 59", {"2", "\x1bOP"}, &menu, menu_cursor_line, 0},
-        {"Alt+N: scan code 49 acts as 1", {"\x1bn"}, &built_in_probes, probes_cursor_line, 0},
-        {"Alt+M: scan code 50 acts as 2", {"1", "\x1bm"}, &built_in_table, built_in_table_cursor_line, 0},
-        {"Alt+comma: 0 (the bare menu), then 51 acts as 3", {"1", "\x1b,", "2"}, &menu, menu_cursor_line, 1},
-        {"3 from the probe screen", {"1", "3", "2"}, &built_in_probes, probes_cursor_line, 1},
-        {"3 from the empty table view", {"2", "3", "1"}, &empty_table_view, empty_table_cursor_line, 1},
-        {"3 from the filled table view", {"1", "2", "3", "1"}, &built_in_table, built_in_table_cursor_line, 1},
-        {"3 from the menu after a key", {"1", "x", "3", "1"}, &menu, menu_cursor_line, 1},
+        {"no key: the bare menu", {}, &menu_screen, menu_cursor_line, 0},
+        {"3 at once", {"3", "1"}, &menu_screen, menu_cursor_line, 1},
+        {"2 before 1: only the heading", {"2"}, &empty_table_screen, empty_table_cursor_line, 0},
+        {"1: the probe screen", {"1"}, &probes_screen, probes_cursor_line, 0},
+        {"1 then 2: the filled table", {"1", "2"}, &filled_table_screen, filled_table_cursor_line, 0},
+        {"2, 1, 2", {"2", "1", "2"}, &filled_table_screen, filled_table_cursor_line, 0},
+        {"1 again: the same numbers", {"1", "1"}, &probes_screen, probes_cursor_line, 0},
+        {"an unknown key: the bare menu", {"1", "x"}, &menu_screen, menu_cursor_line, 0},
+        {"Enter: the bare menu", {"2", "\r"}, &menu_screen, menu_cursor_line, 0},
+        {"Up: 0 and then 72, both the bare menu", {"1", "\x1b[A"}, &menu_screen, menu_cursor_line, 0},
+        {"F1: 0 and then 59", {"2", "\x1bOP"}, &menu_screen, menu_cursor_line, 0},
+        {"Alt+N: scan code 49 acts as 1", {"\x1bn"}, &probes_screen, probes_cursor_line, 0},
+        {"Alt+M: scan code 50 acts as 2", {"1", "\x1bm"}, &filled_table_screen, filled_table_cursor_line, 0},
+        {"Alt+comma: 0 (the bare menu), then 51 acts as 3", {"1", "\x1b,", "2"}, &menu_screen, menu_cursor_line, 1},
+        {"3 from the probe screen", {"1", "3", "2"}, &probes_screen, probes_cursor_line, 1},
+        {"3 from the empty table view", {"2", "3", "1"}, &empty_table_screen, empty_table_cursor_line, 1},
+        {"3 from the filled table view", {"1", "2", "3", "1"}, &filled_table_screen, filled_table_cursor_line, 1},
+        {"3 from the menu after a key", {"1", "x", "3", "1"}, &menu_screen, menu_cursor_line, 1},
     };
     for (const KeysCase& c : cases) {
         const MemoryRun run = run_keys(sample_lines, c.keys);
@@ -116,7 +82,7 @@ TEST(Menu, EachKeyShowsItsScreenUntilTheNextKey) {
 TEST(Menu, EveryRunStartsWithAnEmptyTable) {
     run_keys(sample_lines, {"1"});
     const MemoryRun run = run_keys(sample_lines, {"2"});
-    expect_screen(run, empty_table_view, empty_table_cursor_line, "a second run");
+    expect_screen(run, empty_table_screen, empty_table_cursor_line, "a second run");
 }
 
 // 26 words, а (1) to щ (26): щ, ш and ч take slots 2, 1 and 0, ц to в slots 23 to 3, so the table is

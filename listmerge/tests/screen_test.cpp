@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/memory_console.hpp"
+#include "expected_screens.hpp"
 #include "merge_sort.hpp"
 #include "test_lists.hpp"
 
@@ -29,26 +30,7 @@ TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
         std::vector<std::string> screen;
     };
     const Case cases[] = {
-        {"built-in sample",
-         builtin_sample,
-         "\r",
-         {
-             "   С   О   Р   Т   И   Р   У   Е   М   С   П   И   С   О",
-             "",
-             "   С   Р   И   У   М   П   С",
-             "   О   Т   Р   Е   С   И   О",
-             "",
-             "   О   С   И   Р   М   С   О   С",
-             "   Р   Т   Е   У   И   П",
-             "",
-             "   О   Р   С   Т   И   М   П   С",
-             "   Е   И   Р   У   О   С",
-             "",
-             "   Е   И   О   Р   Р   С   Т   У",
-             "   И   М   О   П   С   С",
-             "",
-             "   Е   И   И   М   О   О   П   Р   Р   С   С   С   Т   У",
-         }},
+        {"built-in sample", builtin_sample, "\r", listmerge_screen},
         // The typed line echoes right after the sorted row.
         {"reversed sample, text typed",
          sample_of("Н М Л К Й И З Ж Е Д Г В Б А"),

@@ -11,12 +11,6 @@ namespace {
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
-struct Session {
-    TmuxSession tmux;
-    explicit Session(const std::string& command) : tmux(start_tmux(command, 80, 25)) {}
-    ~Session() { stop_tmux(tmux); }
-};
-
 const std::vector<std::string> waiting_screen = {
     "   К   В   И   С   Е   Р   Т   А   М   Е   Н   А   Л   О   Г",
     blanks(25) + "Сначала сортируем",
@@ -27,25 +21,21 @@ const std::vector<std::string> waiting_screen = {
 };
 
 TEST(SortSearchEndToEnd, SortsSearchesAndEndsAfterEnter) {
-    Session session(program_path("sortsearch"));
+    TmuxSession session = start_tmux(program_path("sortsearch"), 80, 25);
+    SessionGuard guard{session};
 
-    EXPECT_EQ(wait_for_screen(session.tmux, padded(waiting_screen)), padded(waiting_screen));
-    EXPECT_EQ(cursor_position(session.tmux), std::make_pair(44, 6));
+    EXPECT_EQ(wait_for_screen(session, padded(waiting_screen)), padded(waiting_screen));
+    EXPECT_EQ(cursor_position(session), std::make_pair(44, 6));
 
-    send_keys(session.tmux, "да", true);
+    send_keys(session, "да", true);
     std::vector<std::string> typed = waiting_screen;
     typed[5] += "да";
-    EXPECT_EQ(wait_for_screen(session.tmux, padded(typed)), padded(typed));
-    EXPECT_EQ(cursor_position(session.tmux), std::make_pair(46, 6));
-
-    send_keys(session.tmux, "Enter");
-    EXPECT_EQ(wait_for_exit(session.tmux), 0);
-    // Under a dead pane tmux may add a notice of its own (scrolling the pane one line further), so what
-    // the program left is compared with scrollback included and that notice taken off.
-    std::vector<std::string> left = capture_all(session.tmux);
-    if (!left.empty() && left.back().starts_with("Pane is dead")) left.pop_back();
-    while (!left.empty() && left.back().empty()) left.pop_back();
-    EXPECT_EQ(left, typed);
+    const EnterRun run = press_enter_when_shown(session, typed, {46, 6});
+    EXPECT_EQ(run.screen, padded(typed));
+    EXPECT_EQ(run.cursor, std::make_pair(46, 6));
+    EXPECT_EQ(run.exit_status, 0);
+    // What the program left, scrollback included.
+    EXPECT_EQ(run.left, typed);
 }
 
 }  // namespace

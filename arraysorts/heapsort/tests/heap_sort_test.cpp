@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/memory_console.hpp"
+#include "expected_screens.hpp"
 
 namespace {
 
@@ -55,21 +56,7 @@ TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
         Lines screen;
     };
     const Case cases[] = {
-        {"the built-in sample",
-         heap_sample,
-         {
-             "   с   н   е   г   о   в   и   к   о   в",
-             "",
-             "   о   о   и   н   в   в   е   к   г   с",
-             "   о   н   и   к   в   в   е   г   о   с",
-             "   н   к   и   г   в   в   е   о   о   с",
-             "   к   е   и   г   в   в   н   о   о   с",
-             "   и   е   в   г   в   к   н   о   о   с",
-             "   е   г   в   в   и   к   н   о   о   с",
-             "   г   в   в   е   и   к   н   о   о   с",
-             "   в   в   г   е   и   к   н   о   о   с",
-             "   в   в   г   е   и   к   н   о   о   с",
-         }},
+        {"the built-in sample", heap_sample, heapsort_screen},
         {"an array in order",
          "абвгдежзий"_t,
          {

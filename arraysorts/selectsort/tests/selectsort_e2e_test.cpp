@@ -26,6 +26,7 @@ TEST(SelectsortInTerminal, ShowsTheTraceAndEndsAfterEnter) {
         "   е   ж   и   н   о   п   р   ы",
     };
     TmuxSession session = start_tmux(program_path("selectsort"));
+    SessionGuard guard{session};
     EXPECT_EQ(wait_for_screen(session, expected), padded(expected));
     EXPECT_EQ(cursor_position(session), std::make_pair(1, 20));
     send_keys(session, "ok", true);
@@ -33,5 +34,4 @@ TEST(SelectsortInTerminal, ShowsTheTraceAndEndsAfterEnter) {
     EXPECT_EQ(cursor_position(session), std::make_pair(3, 20));
     send_keys(session, "Enter");
     EXPECT_EQ(wait_for_exit(session), 0);
-    stop_tmux(session);
 }

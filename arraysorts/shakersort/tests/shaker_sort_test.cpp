@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/memory_console.hpp"
+#include "expected_screens.hpp"
 
 namespace {
 
@@ -109,17 +110,7 @@ TEST(ShakerSort, EndsInTheOrderOfAReferenceSort) {
 
 TEST(ShakersortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
     const MemoryRun run = run_in_memory([] { run_shakersort(framed_sample); }, {"\r"});
-    const Lines expected = {
-        "   п   и   р   о   ж   н   ы   е", "  Левая  L= 2;",
-        "   е   и   п   р   о   ж   н   ы", "  Левая  L= 4;  Правая  R= 4;",
-        "   е   и   п   о   р   ж   н   ы", "  Правая  R= 5;",
-        "   е   и   п   о   ж   р   н   ы", "  Правая  R= 6;",
-        "   е   и   п   о   ж   н   р   ы", "  Левая  L= 4;  Правая  R= 4;",
-        "   е   ж   и   о   п   н   р   ы", "  Правая  R= 5;",
-        "   е   ж   и   о   н   п   р   ы", "",
-        "       Отсортированный массив",    "   е   ж   и   н   о   п   р   ы",
-    };
-    EXPECT_EQ(all_lines(run), expected);
+    EXPECT_EQ(all_lines(run), shakersort_screen);
     EXPECT_TRUE(run.scrolled_off.empty());
     EXPECT_EQ(run.column, 1);
     EXPECT_EQ(run.line, 18);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/memory_console.hpp"
+#include "expected_screens.hpp"
 
 namespace {
 
@@ -46,22 +47,10 @@ TEST(ShellSort, EndsInTheOrderOfAReferenceSort) {
     }
 }
 
-// 24 lines and the line end of Enter: the first row scrolls off the 25-line screen.
-const Lines whole_screen = {
-    "   п   и   р   о   ж   н   ы   е", "          3-я сортировка",         "   о   и   р   п   ж   н   ы   е",
-    "   о   ж   р   п   и   н   ы   е", "   о   ж   н   п   и   р   ы   е", "   о   ж   н   п   и   р   ы   е",
-    "   о   е   н   п   ж   р   ы   и", "   н   е   о   п   ж   р   ы   и", "           2-я сортировка",
-    "   н   е   о   п   ж   р   ы   и", "   ж   е   н   п   о   р   ы   и", "   ж   е   н   п   о   р   ы   и",
-    "   ж   е   н   п   о   р   ы   и", "   ж   е   н   и   о   п   ы   р", "   е   ж   н   и   о   п   ы   р",
-    "           1-я сортировка",        "   е   ж   н   и   о   п   ы   р", "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   ы   р", "   е   ж   и   н   о   п   ы   р", "   е   ж   и   н   о   п   ы   р",
-    "   е   ж   и   н   о   п   р   ы", "       Отсортированный массив",    "   е   ж   и   н   о   п   р   ы",
-};
-
 TEST(ShellsortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
     const MemoryRun run = run_in_memory([] { run_shellsort(framed_sample); }, {"\r"});
-    EXPECT_EQ(all_lines(run), whole_screen);
-    EXPECT_EQ(run.scrolled_off, Lines{whole_screen.front()});
+    EXPECT_EQ(all_lines(run), shellsort_screen);
+    EXPECT_EQ(run.scrolled_off, Lines{shellsort_screen.front()});
     EXPECT_EQ(run.column, 1);
     EXPECT_EQ(run.line, 25);
     EXPECT_EQ(run.exit_status, 0);
@@ -74,7 +63,7 @@ TEST(ShellsortProgram, StartsTheRowCountAgainOnEveryRun) {
     for (int run_number = 1; run_number <= 2; ++run_number) {
         SCOPED_TRACE(run_number);
         const MemoryRun run = run_in_memory([] { run_shellsort(framed_sample); }, {"\r"});
-        EXPECT_EQ(all_lines(run), whole_screen);
+        EXPECT_EQ(all_lines(run), shellsort_screen);
     }
 }
 
