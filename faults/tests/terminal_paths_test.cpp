@@ -106,6 +106,17 @@ char process_state(pid_t pid) {
     return close == std::string::npos ? '?' : stat[close + 2];
 }
 
+// The process's state once it is `wanted`, or as it stands at the deadline. The shell reports a job
+// stopped when its first process stops; the program may still be finishing its own stop handler.
+char state_within(pid_t pid, char wanted, std::chrono::milliseconds deadline) {
+    const auto until = Clock::now() + deadline;
+    for (;;) {
+        const char state = process_state(pid);
+        if (state == wanted || Clock::now() > until) return state;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
 // How often `text` occurs in `lines`.
 int occurrences(const std::vector<std::string>& lines, const std::string& text) {
     int count = 0;
@@ -214,7 +225,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             const std::string label = std::string(program.name) + " round " + std::to_string(round);
             send_keys(recorded.session, "C-z");
             ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s)) << label;
-            EXPECT_EQ(process_state(recorded.pid), 'T') << label;
+            EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << label;
             EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": normal mode while stopped";
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
