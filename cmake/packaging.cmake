@@ -6,8 +6,7 @@
 # manual pages and the README's screens.
 include(GNUInstallDirs)
 
-set(suite_programs hashprobe listmerge sortsearch selectsort shakersort shellsort heapsort)
-
+# The programs are the rows of the table in cmake/programs.cmake (suite_programs).
 install(TARGETS ${suite_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages: man/<program>.6, compressed at build time (gzip -n keeps the archive free of the build's
@@ -65,7 +64,7 @@ include(CPack)
 
 # ---- Tests ------------------------------------------------------------------------------------------
 
-if(BUILD_TESTING)
+if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no GoogleTest
   set(package_tests ${CMAKE_SOURCE_DIR}/packaging/tests)
   set(package_scratch ${CMAKE_BINARY_DIR}/package-tests)
   add_test(NAME package.manual_pages

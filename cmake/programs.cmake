@@ -1,3 +1,54 @@
+# The suite's programs, one row each: the name, the key that takes it through to its normal end, and
+# whether it waits for a line ("line") or reads single keys ("keys"). This is the one list of them:
+# the packaging and the fault suite take `suite_programs` from here, the tests take the rows from the
+# header written below (see testsupport/programs.hpp), and bench/run and scripts/readme-screens read
+# the names from the rows themselves, so keep each row on one line of its own.
+set(suite_program_table
+  "hashprobe   3      keys"
+  "listmerge   Enter  line"
+  "sortsearch  Enter  line"
+  "selectsort  Enter  line"
+  "shakersort  Enter  line"
+  "shellsort   Enter  line"
+  "heapsort    Enter  line"
+)
+
+# suite_programs: the names; suite_program_<name>_key and suite_program_<name>_input: its other two columns.
+set(suite_programs "")
+set(suite_program_rows "")
+foreach(row IN LISTS suite_program_table)
+  string(REGEX MATCHALL "[^ ]+" fields "${row}")
+  list(LENGTH fields field_count)
+  if(NOT field_count EQUAL 3)
+    message(FATAL_ERROR "cmake/programs.cmake: the row \"${row}\" needs a name, a key and line or keys")
+  endif()
+  list(GET fields 0 name)
+  list(GET fields 1 key)
+  list(GET fields 2 input)
+  if(NOT input MATCHES "^(line|keys)$")
+    message(FATAL_ERROR "cmake/programs.cmake: ${name} reads a \"line\" or \"keys\", not \"${input}\"")
+  endif()
+  list(APPEND suite_programs ${name})
+  set(suite_program_${name}_key ${key})
+  set(suite_program_${name}_input ${input})
+  # The bytes a terminal sends for the key: Enter is a carriage return, any other key is itself.
+  if(key STREQUAL "Enter")
+    set(bytes "\\r")
+  else()
+    set(bytes "${key}")
+  endif()
+  if(input STREQUAL "line")
+    set(reads_line true)
+  else()
+    set(reads_line false)
+  endif()
+  string(APPEND suite_program_rows "    {\"${name}\", \"${bytes}\", ${reads_line}},\n")
+endforeach()
+# Written only when the rows change, so that a new configure rebuilds nothing.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/suite_programs.inc
+     CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.\n@suite_program_rows@"
+     @ONLY)
+
 option(STATIC_PROGRAMS "Link the seven programs statically" ON)
 
 # add_program(NAME SOURCES...): one demonstration program.

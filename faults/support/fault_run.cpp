@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -267,10 +268,7 @@ Outcome run_program(const Launch& launch, std::chrono::milliseconds deadline) {
 // ---- Helpers for checking ----------------------------------------------------------------------------
 
 const std::vector<ProgramCase>& demonstration_programs() {
-    static const std::vector<ProgramCase> programs = {
-        {"hashprobe", "3"},   {"listmerge", "\r"}, {"sortsearch", "\r"}, {"selectsort", "\r"},
-        {"shakersort", "\r"}, {"shellsort", "\r"}, {"heapsort", "\r"},
-    };
+    static const std::vector<ProgramCase> programs(std::begin(suite_programs), std::end(suite_programs));
     return programs;
 }
 

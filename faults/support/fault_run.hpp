@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testsupport/programs.hpp"
+
 enum class Stream { pipe, null, full, closed, broken_pipe, terminal };
 
 struct Launch {
@@ -77,11 +79,7 @@ Outcome run_program(const Launch& launch, std::chrono::milliseconds deadline = s
 
 // ---- Helpers for checking ----------------------------------------------------------------------------
 
-// The seven demonstration programs and the keys that take each through to its normal end.
-struct ProgramCase {
-    const char* name;
-    const char* finishing_keys;  // "\r" for the six that wait for Enter, the exit key for hashprobe
-};
+// The suite's programs, from the one table of them (testsupport/programs.hpp).
 const std::vector<ProgramCase>& demonstration_programs();
 
 std::string built_program(const std::string& name);  // path of a built program or test tool

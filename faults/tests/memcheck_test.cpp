@@ -17,15 +17,14 @@ std::string valgrind_path() {
     return "";
 }
 
-class UnderMemcheck : public testing::TestWithParam<const char*> {};
+class UnderMemcheck : public testing::TestWithParam<ProgramCase> {};
 
 }  // namespace
 
 TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
     const std::string valgrind = valgrind_path();
     if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed";
-    const std::string name = GetParam();
-    const std::string finishing_keys = name == "hashprobe" ? "3" : "\r";
+    const std::string name = GetParam().name;
     for (const Stream output : {Stream::terminal, Stream::pipe}) {
         Launch launch;
         launch.program = valgrind;
@@ -36,14 +35,13 @@ TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
                             "--errors-for-leak-kinds=definite,indirect",
                             "--track-origins=yes",
                             preloadable_program(name)};  // memcheck must stand in for malloc
-        launch.input_bytes = "12x" + finishing_keys;     // hashprobe builds, fills and shows its table first
+        // hashprobe builds, fills and shows its table first
+        launch.input_bytes = std::string("12x") + GetParam().finishing_keys;
         launch.output = output;
         const Outcome outcome = run_program(launch, std::chrono::seconds(60));
         expect_normal_end(outcome, name + (output == Stream::terminal ? " to a terminal" : " to a pipe"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck,
-                         testing::Values("hashprobe", "listmerge", "sortsearch", "selectsort", "shakersort",
-                                         "shellsort", "heapsort"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck, testing::ValuesIn(suite_programs),
+                         [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });

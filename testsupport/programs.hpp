@@ -1,0 +1,30 @@
+// programs.hpp: the suite's programs as the tests see them, one row each.
+//
+// The rows are the table of programs in cmake/programs.cmake, which the build writes into
+// suite_programs.inc: a program added there is run by every test that loops over suite_programs.
+// suite_program(name) finds one row and throws std::out_of_range for a name that is not in it.
+#pragma once
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct ProgramCase {
+    const char* name;
+    const char* finishing_keys;  // the bytes that take it through to its normal end: "\r", or hashprobe's "3"
+    bool reads_line;             // waits for a line ended by Enter, rather than reading single keys
+};
+
+inline constexpr ProgramCase suite_programs[] = {
+#include "suite_programs.inc"
+};
+
+inline const ProgramCase& suite_program(std::string_view name) {
+    for (const ProgramCase& program : suite_programs)
+        if (name == program.name) return program;
+    throw std::out_of_range("no program " + std::string(name) + " in the table of programs");
+}
+
+// GoogleTest names a row by its program in a parameterised test's description.
+inline void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.name; }
