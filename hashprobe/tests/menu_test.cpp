@@ -9,16 +9,11 @@
 #include "console/memory_console.hpp"
 #include "expected_screens.hpp"
 #include "menu.hpp"
+#include "testsupport/screens.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The whole 80x25 screen: `lines`, then empty lines.
-Lines screen_of(Lines lines) {
-    lines.resize(25);
-    return lines;
-}
 
 struct KeysCase {
     const char* name;
@@ -41,7 +36,7 @@ MemoryRun run_keys(const SampleLines& lines, const std::vector<std::string>& key
 }
 
 void expect_screen(const MemoryRun& run, const Lines& expected, int cursor_line, const char* name) {
-    EXPECT_EQ(run.lines, screen_of(expected)) << name;
+    EXPECT_EQ(run.lines, padded(expected)) << name;
     EXPECT_TRUE(run.scrolled_off.empty()) << name;
     EXPECT_EQ(run.column, 1) << name;
     EXPECT_EQ(run.line, cursor_line) << name;
@@ -144,9 +139,9 @@ TEST(ShowProbes, ReportsTheFillOfTheWordsItIsGiven) {
     ProbeTable table;
     table.slot[7] = "старое"_t;  // left from an earlier fill: the probe screen empties the table first
     const MemoryRun probes = run_in_memory([&] { show_probes(table, &high); });
-    EXPECT_EQ(probes.lines, screen_of({"Квадратичные пробы.", "", "Количество коллизий : 1"}));
+    EXPECT_EQ(probes.lines, padded({"Квадратичные пробы.", "", "Количество коллизий : 1"}));
     const MemoryRun view = run_in_memory([&] { show_table(table); });
-    EXPECT_EQ(view.lines, screen_of({"Просмотр хэш-таблицы.", "", "1 - а", "2 - б"}));
+    EXPECT_EQ(view.lines, padded({"Просмотр хэш-таблицы.", "", "1 - а", "2 - б"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "expected_screens.hpp"
 #include "merge_sort.hpp"
 #include "test_lists.hpp"
+#include "testsupport/screens.hpp"
 
 namespace {
 
@@ -15,11 +16,6 @@ SampleTexts sample_of(const char* words) {
     SampleTexts sample;
     for (int i = 1; i <= sample_count; ++i) sample.text[i] = texts.at(static_cast<std::size_t>(i - 1));
     return sample;
-}
-
-std::vector<std::string> padded_to(std::vector<std::string> lines, std::size_t height) {
-    lines.resize(height);
-    return lines;
 }
 
 TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
@@ -56,7 +52,7 @@ TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
     // Both runs in one process: the second must not see anything of the first.
     for (const Case& c : cases) {
         const MemoryRun run = run_in_memory([&] { list_merge(c.sample); }, {c.keys});
-        EXPECT_EQ(run.lines, padded_to(c.screen, 25)) << c.name;
+        EXPECT_EQ(run.lines, padded(c.screen)) << c.name;
         EXPECT_TRUE(run.scrolled_off.empty()) << c.name;
         EXPECT_EQ(run.column, 1) << c.name;
         EXPECT_EQ(run.line, 16) << c.name;

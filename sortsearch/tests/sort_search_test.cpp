@@ -7,6 +7,7 @@
 
 #include "console/memory_console.hpp"
 #include "samples.hpp"
+#include "testsupport/screens.hpp"
 
 namespace {
 
@@ -16,11 +17,6 @@ const std::string heading = blanks(25) + "Сначала сортируем";
 const std::string explanation = "    Задание выполняю согласно задания №-6 в массиве, а не в списке";
 const std::string builtin_row = "   К   В   И   С   Е   Р   Т   А   М   Е   Н   А   Л   О   Г";
 const std::string builtin_sorted = "   А   А   В   Г   Е   Е   И   К   Л   М   Н   О   Р   С   Т";
-
-std::vector<std::string> padded_to(std::vector<std::string> lines, int height) {
-    lines.resize(static_cast<std::size_t>(height));
-    return lines;
-}
 
 struct ScreenCase {
     const char* name;
@@ -106,7 +102,7 @@ TEST(SortSearchScreen, ShowsBothRowsAndTheResultSentence) {
         const auto body = [&] { sort_search(c.sample, c.key); };
         const MemoryRun run = c.typed.empty() ? run_in_memory(body, {"\r"}, c.width, c.height)
                                               : run_in_memory(body, {c.typed, "\r"}, c.width, c.height);
-        EXPECT_EQ(run.lines, padded_to(c.expected, c.height));
+        EXPECT_EQ(run.lines, padded(c.expected, c.height));
         EXPECT_TRUE(run.scrolled_off.empty());
         EXPECT_EQ(run.column, c.column);
         EXPECT_EQ(run.line, c.line);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/memory_console.hpp"
+#include "testsupport/screens.hpp"
 
 namespace {
 
@@ -65,8 +66,7 @@ TEST(Selectsort, WholeScreenOfAnOrderedSampleWithEnterTyped) {
         expected.push_back("   а   б   в   г   д   е   ж   з");
     }
     expected.insert(expected.end(), {"", "       Отсортированный массив", "   а   б   в   г   д   е   ж   з", "да"});
-    expected.resize(25);
-    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.lines, padded(expected));
     EXPECT_EQ(run.line, 21);
     EXPECT_EQ(run.column, 1);
     EXPECT_EQ(run.exit_status, 0);
