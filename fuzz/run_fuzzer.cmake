@@ -1,8 +1,7 @@
 # cmake -DFUZZER=binary -DNAME=target -DSEEDS=dir -DREGRESSIONS=dir -DWORK=dir -DSECONDS=n -P run_fuzzer.cmake
 # Replays the kept corpus and regression inputs, then fuzzes for SECONDS; fails on any crash.
 if(NOT EXISTS ${FUZZER})
-  message("fuzzer not built: ${FUZZER}")
-  return()
+  message(FATAL_ERROR "fuzz_${NAME} is not built: ${FUZZER}")
 endif()
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/crashes)
 set(directories ${WORK}/corpus ${SEEDS})
