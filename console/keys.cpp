@@ -258,6 +258,8 @@ void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
     decoder.state = DecoderState::ground;
 }
 
+void feed_end(KeyDecoder& decoder, KeyQueue& out) { feed_timeout(decoder, out); }
+
 bool decoder_waiting(const KeyDecoder& decoder) { return decoder.state != DecoderState::ground; }
 
 // ---- Line editing ----------------------------------------------------------------------------------

@@ -42,6 +42,9 @@ void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 // The short wait for more bytes ran out: a held lone Escape becomes 27, anything else held is dropped.
 void feed_timeout(KeyDecoder& decoder, KeyQueue& out);
 
+// The input ended: a held lone Escape becomes 27, anything else held is dropped.
+void feed_end(KeyDecoder& decoder, KeyQueue& out);
+
 // True while the decoder holds the start of a sequence and would like to wait for the rest.
 bool decoder_waiting(const KeyDecoder& decoder);
 

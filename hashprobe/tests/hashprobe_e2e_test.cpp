@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expected_screens.hpp"
+#include "testsupport/programs.hpp"
 #include "testsupport/tmux_session.hpp"
 
 namespace {
@@ -21,7 +22,9 @@ struct Step {
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
-TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithThree) {
+// The table of programs names the key that ends it: the menu's exit item.
+TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
+    const ProgramCase& hashprobe = suite_program("hashprobe");
     const Step steps[] = {
         {"2", true, &empty_table_screen, empty_table_cursor_line},
         {"1", true, &probes_screen, probes_cursor_line},
@@ -29,7 +32,7 @@ TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithThree) {
         {"x", true, &menu_screen, menu_cursor_line},
         {"Up", false, &menu_screen, menu_cursor_line},
     };
-    TmuxSession session = start_tmux(quoted(program_path("hashprobe")));
+    TmuxSession session = start_tmux(quoted(program_path(hashprobe.name)));
     SessionGuard guard{session};
     EXPECT_EQ(wait_for_screen(session, menu_screen), padded(menu_screen)) << "at start";
     EXPECT_EQ(cursor_position(session), std::make_pair(1, menu_cursor_line)) << "at start";
@@ -38,13 +41,13 @@ TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithThree) {
         EXPECT_EQ(wait_for_screen(session, *step.expected), padded(*step.expected)) << "after " << step.key;
         EXPECT_EQ(cursor_position(session), std::make_pair(1, step.cursor_line)) << "after " << step.key;
     }
-    send_keys(session, "3", true);
+    send_keys(session, hashprobe.finishing_keys, true);
     EXPECT_EQ(wait_for_exit(session), 0);
-    EXPECT_EQ(capture_screen(session), padded(menu_screen)) << "after 3";
+    EXPECT_EQ(capture_screen(session), padded(menu_screen)) << "after " << hashprobe.finishing_keys;
 }
 
 TEST(HashprobeInTerminal, EndsNormallyAtTheEndOfItsInput) {
-    const std::string program = quoted(program_path("hashprobe"));
+    const std::string program = quoted(program_path(suite_program("hashprobe").name));
     struct Case {
         const char* name;
         std::string command;
