@@ -18,23 +18,14 @@
 #include <new>
 #include <string_view>
 
+#include "console/code_place.hpp"
 #include "console/short_text.hpp"
-
-// Where a statement stands in the program's source, for the failure report. As a default argument,
-// code_place() names the place of the call.
-struct CodePlace {
-    const char* file;  // relative to the source tree
-    int line;
-};
-
-constexpr CodePlace code_place(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    return {file, line};
-}
 
 // ---- Life cycle -------------------------------------------------------------------------------------
 
 // Takes the process's terminal (or pipes and files) as the console. Call once, before anything else.
-void start_console();
+// A terminal that refuses its modes, or signals that cannot be set up, stop the program at `where`.
+void start_console(CodePlace where = code_place());
 
 // Sends what is buffered and ends the program with `status`; a failed last write stops it instead.
 [[noreturn]] void end_program(int status, CodePlace where = code_place());

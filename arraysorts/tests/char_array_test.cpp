@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 
 TEST(CharArray, ShowRowRightAlignsEveryCellInFourColumns) {
     CharArray cells = load_framed("ёж"_t);  // a short sample leaves byte 0 in the rest

@@ -1,4 +1,315 @@
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "console/console.hpp"
+#include "console/cp866.hpp"
+#include "console/output.hpp"
+#include "console/system.hpp"
+
+namespace {
+
+// Thrown by the stand-in exit, caught by run_script.
+struct ProgramEnded {
+    int status;
+};
+
+// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends.
+struct MemoryTerminal {
+    Screen screen;
+    bool wrap_pending = false;  // a glyph went into the last column: the next one starts a new line
+    std::vector<std::string> scrolled_off;
+    std::string sequence;  // an escape sequence being read, from its ESC
+    int utf8_code = 0;
+    int utf8_needed = 0;
+};
+
+void move_down(MemoryTerminal& terminal) {
+    Screen& screen = terminal.screen;
+    if (screen.line < screen.height) {
+        ++screen.line;
+        return;
+    }
+    terminal.scrolled_off.push_back(screen_line(screen, 1));
+    for (int line = 1; line < screen.height; ++line)
+        std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
+    std::memset(screen.cells[screen.height - 1], ' ', static_cast<std::size_t>(screen.width));
+}
+
+void show_glyph(MemoryTerminal& terminal, int code) {
+    Screen& screen = terminal.screen;
+    if (terminal.wrap_pending) {
+        terminal.wrap_pending = false;
+        screen.column = 1;
+        move_down(terminal);
+    }
+    const int byte = cp866::byte_of(code);
+    screen.cells[screen.line - 1][screen.column - 1] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
+    if (screen.column < screen.width)
+        ++screen.column;
+    else
+        terminal.wrap_pending = true;
+}
+
+int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
+
+void run_sequence(MemoryTerminal& terminal) {
+    Screen& screen = terminal.screen;
+    const std::string& sequence = terminal.sequence;
+    terminal.wrap_pending = false;
+    if (sequence == "\x1b[2J") {
+        for (int line = 0; line < screen.height; ++line)
+            std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
+    } else if (sequence.back() == 'H') {
+        int line = 1;
+        int column = 1;
+        if (sequence.size() > 3) std::sscanf(sequence.c_str(), "\x1b[%d;%dH", &line, &column);
+        screen.line = clamp(line, screen.height);
+        screen.column = clamp(column, screen.width);
+    }
+}
+
+void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
+    Screen& screen = terminal.screen;
+    if (!terminal.sequence.empty()) {
+        terminal.sequence += static_cast<char>(byte);
+        if (terminal.sequence.size() > 2 && byte >= 0x40 && byte <= 0x7E) {
+            run_sequence(terminal);
+            terminal.sequence.clear();
+        }
+        return;
+    }
+    if (terminal.utf8_needed > 0) {
+        terminal.utf8_code = (terminal.utf8_code << 6) | (byte & 0x3F);
+        if (--terminal.utf8_needed == 0) show_glyph(terminal, terminal.utf8_code);
+        return;
+    }
+    switch (byte) {
+    case 0x1b: terminal.sequence.push_back(static_cast<char>(byte)); return;
+    case '\r':
+        screen.column = 1;
+        terminal.wrap_pending = false;
+        return;
+    case '\n':
+        terminal.wrap_pending = false;
+        move_down(terminal);
+        return;
+    case '\b':
+        terminal.wrap_pending = false;
+        if (screen.column > 1) --screen.column;
+        return;
+    case '\a': return;
+    default: break;
+    }
+    if (byte < 0x80) {
+        show_glyph(terminal, byte);
+    } else if ((byte & 0xE0) == 0xC0) {
+        terminal.utf8_code = byte & 0x1F;
+        terminal.utf8_needed = 1;
+    } else if ((byte & 0xF0) == 0xE0) {
+        terminal.utf8_code = byte & 0x0F;
+        terminal.utf8_needed = 2;
+    } else {
+        terminal.utf8_code = byte & 0x07;
+        terminal.utf8_needed = 3;
+    }
+}
+
+// The stand-in system's state for one run.
+struct StandIn {
+    MemoryScript script;
+    std::size_t chunk = 0;  // the chunk being read, and the next byte in it
+    std::size_t position = 0;
+    MemoryTerminal terminal;
+    std::string output;
+    std::string errors;
+    int writes = 0;
+    int reads = 0;
+    bool interrupted = false;  // the write now being tried was interrupted once already
+};
+
+StandIn stand_in;
+
+bool chunk_used_up() {
+    return stand_in.chunk < stand_in.script.chunks.size() &&
+           stand_in.position >= stand_in.script.chunks[stand_in.chunk].size();
+}
+
+void next_chunk() {
+    ++stand_in.chunk;
+    stand_in.position = 0;
+}
+
+ssize_t fake_read(int fd, void* data, std::size_t count) {
+    if (fd != STDIN_FILENO || count == 0) return 0;
+    if (++stand_in.reads == stand_in.script.failing_read) {
+        errno = stand_in.script.read_error;
+        return -1;
+    }
+    while (chunk_used_up()) next_chunk();
+    if (stand_in.chunk >= stand_in.script.chunks.size()) return 0;
+    // One byte a read, as keys come when typed: what follows Enter stays unread.
+    *static_cast<char*>(data) = stand_in.script.chunks[stand_in.chunk][stand_in.position++];
+    return 1;
+}
+
+ssize_t fake_write(int fd, const void* data, std::size_t count) {
+    const char* bytes = static_cast<const char*>(data);
+    if (fd == STDERR_FILENO) {
+        stand_in.errors.append(bytes, count);
+        return static_cast<ssize_t>(count);
+    }
+    if (fd != STDOUT_FILENO) return static_cast<ssize_t>(count);
+    if (stand_in.script.interrupted_writes && !stand_in.interrupted) {
+        stand_in.interrupted = true;
+        errno = EINTR;
+        return -1;
+    }
+    stand_in.interrupted = false;
+    if (++stand_in.writes == stand_in.script.failing_write) {
+        errno = stand_in.script.write_error;
+        return -1;
+    }
+    if (stand_in.script.short_writes && count > 1) count /= 2;
+    stand_in.output.append(bytes, count);
+    if (stand_in.script.screen_is_terminal)
+        for (std::size_t i = 0; i < count; ++i) terminal_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
+    return static_cast<ssize_t>(count);
+}
+
+// Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk.
+int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
+    for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
+    if (count == 1 && fds[0].fd == STDIN_FILENO && chunk_used_up()) {
+        next_chunk();
+        if (timeout_ms >= 0 && stand_in.script.keys_from_terminal) {
+            fds[0].revents = 0;
+            return 0;
+        }
+    }
+    return static_cast<int>(count);
+}
+
+int fake_is_terminal(int fd) {
+    if (fd == STDIN_FILENO) return stand_in.script.keys_from_terminal && !stand_in.script.input_closed ? 1 : 0;
+    if (fd == STDOUT_FILENO) return stand_in.script.screen_is_terminal ? 1 : 0;
+    return 0;
+}
+
+int fake_stream_flags(int fd) {
+    if (fd == STDIN_FILENO && stand_in.script.input_closed) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0;
+}
+
+int fake_get_modes(int fd, termios* modes) {
+    if (fake_is_terminal(fd) == 0) {
+        errno = ENOTTY;
+        return -1;
+    }
+    *modes = termios{};
+    return 0;
+}
+
+int fake_set_modes(int, int, const termios*) { return 0; }
+int fake_discard_input(int) { return 0; }
+
+int fake_window_size(int, int* columns, int* lines) {
+    *columns = stand_in.script.width;
+    *lines = stand_in.script.height;
+    return 0;
+}
+
+int fake_signal_action(int, const struct sigaction*, struct sigaction* previous) {
+    if (previous != nullptr) *previous = {};
+    return 0;
+}
+
+int fake_signal_mask(int, const sigset_t*, sigset_t* previous) {
+    if (previous != nullptr) sigemptyset(previous);
+    return 0;
+}
+
+int fake_raise(int) { return 0; }
+pid_t fake_process_id() { return 2; }
+
+int fake_get_limit(int, rlimit* limit) {
+    limit->rlim_cur = 8u << 20;
+    limit->rlim_max = RLIM_INFINITY;
+    return 0;
+}
+
+int fake_set_limit(int, const rlimit*) { return 0; }
+int fake_alternate_stack(const stack_t*, stack_t*) { return 0; }
+std::uintptr_t fake_load_address() { return 0; }
+const char* fake_program_name() { return "memory"; }
+void fake_exit(int status) { throw ProgramEnded{status}; }
+
+const System memory_system = {
+    .read = fake_read,
+    .write = fake_write,
+    .wait = fake_wait,
+    .is_terminal = fake_is_terminal,
+    .stream_flags = fake_stream_flags,
+    .get_modes = fake_get_modes,
+    .set_modes = fake_set_modes,
+    .discard_input = fake_discard_input,
+    .window_size = fake_window_size,
+    .signal_action = fake_signal_action,
+    .signal_mask = fake_signal_mask,
+    .raise_signal = fake_raise,
+    .process_id = fake_process_id,
+    .get_limit = fake_get_limit,
+    .set_limit = fake_set_limit,
+    .alternate_stack = fake_alternate_stack,
+    .load_address = fake_load_address,
+    .program_name = fake_program_name,
+    .exit = fake_exit,
+};
+
+int bytes_left() {
+    int left = 0;
+    const auto& chunks = stand_in.script.chunks;
+    for (std::size_t i = stand_in.chunk; i < chunks.size(); ++i)
+        left += static_cast<int>(chunks[i].size() - (i == stand_in.chunk ? stand_in.position : 0));
+    return left;
+}
+
+}  // namespace
+
+MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script) {
+    stand_in = StandIn{};
+    stand_in.script = script;
+    reset_screen(stand_in.terminal.screen, script.width, script.height);
+    system_calls = memory_system;
+    int status = 0;
+    try {
+        start_console();
+        body();
+        send_everything();  // what a program that simply returns left in the buffer
+    } catch (const ProgramEnded& ended) {
+        status = ended.status;
+    }
+    system_calls = posix_system;
+
+    MemoryRun run;
+    const MemoryTerminal& terminal = stand_in.terminal;
+    run.scrolled_off = terminal.scrolled_off;
+    for (int line = 1; line <= terminal.screen.height; ++line) run.lines.push_back(screen_line(terminal.screen, line));
+    run.column = terminal.screen.column;
+    run.line = terminal.screen.line;
+    run.exit_status = status;
+    run.error_report = stand_in.errors;
+    run.output = stand_in.output;
+    run.writes = stand_in.writes;
+    run.screen = &output.screen;
+    run.keys_left = bytes_left();
+    return run;
+}
 
 std::vector<std::string> all_lines(const MemoryRun& run) {
     std::vector<std::string> lines = run.scrolled_off;

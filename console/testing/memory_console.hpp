@@ -1,13 +1,20 @@
-// memory_console.hpp: runs a program body in-process, on an in-memory screen and a scripted keyboard.
+// memory_console.hpp: runs a program body in-process on a stand-in system: key bytes from a script, the
+// screen in an in-memory terminal. Only tests link it; a program's main() calls start_console() instead.
 //
-// The body sees the same console as on a terminal: the same screen rules, the same key decoding and
-// line editing. Keys are given as the bytes a terminal would send (UTF-8 text, escape sequences), in
-// chunks: the bytes of one chunk arrive together, and between two chunks the decoder's short wait for
-// the rest of an escape sequence runs out. When the script ends, no key can come any more.
+// The body runs on the real console; only its calls to the system (console/system.hpp) are answered
+// here. Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the bytes of one
+// chunk arrive together, and between two chunks the console's short wait for the rest of a sequence
+// runs out. When the script ends, so does the input. What the console writes goes into a terminal of
+// width x height that does what a real one does with it (UTF-8 glyphs, carriage return, line feed,
+// backspace, the cursor held in the last column until the next glyph, scrolling, the console's three
+// escape sequences), so that a test sees what a user would. An exit unwinds back to the caller.
 //
-// Only tests use this; a program's main() calls start_console() instead.
+// Faults of the system can be set, to try the console's failure paths in milliseconds.
 #pragma once
 
+#include <errno.h>
+
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,39 +22,52 @@
 
 #include "console/screen.hpp"
 
+struct MemoryScript {
+    std::vector<std::string> chunks;
+    int width = 80;
+    int height = 25;
+    bool keys_from_terminal = true;    // false: from a pipe, where nothing is timed
+    bool screen_is_terminal = true;    // false: to a pipe or a file; `output` then holds the lines
+    bool input_closed = false;         // standard input is not open at all
+    int failing_write = 0;             // the N-th write to standard output fails (from 1; 0: none)
+    int write_error = EIO;             // with this error number
+    bool short_writes = false;         // every write takes only half of what it is given
+    bool interrupted_writes = false;   // every write is interrupted (EINTR) once before it goes through
+    int failing_read = 0;              // the N-th read of standard input fails (from 1; 0: none)
+    int read_error = EIO;
+};
+
 struct MemoryRun {
     std::vector<std::string> scrolled_off;  // lines that scrolled off the top, oldest first, as UTF-8
-    std::vector<std::string> lines;         // the screen's lines as UTF-8, trailing blanks removed
-    int column = 1;                         // the cursor at the end
+    std::vector<std::string> lines;         // the terminal's lines as UTF-8, trailing blanks removed
+    int column = 1;                         // the terminal's cursor at the end
     int line = 1;
     int exit_status = 0;             // 0 when the body returned, else the status it ended with
-    std::string error_report;        // the failure stop's message, if there was one
-    const Screen* screen = nullptr;  // the final screen, valid until the next run
+    std::string error_report;        // what went to standard error
+    std::string output;              // every byte written to standard output
+    int writes = 0;                  // write calls to standard output, failed ones included
+    const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
     int keys_left = 0;               // script bytes never read
 };
 
-// Prepares the in-memory console; exposed for run_in_memory.
-void start_memory_console(std::vector<std::string> key_chunks, int width, int height);
-MemoryRun finish_memory_console(int exit_status);
+// Runs `body` on the stand-in system.
+MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script);
 
-// Thrown in place of ending the process while an in-memory console runs.
-struct ProgramEnded {
-    int status;
-};
-
-template <typename Body>
-MemoryRun run_in_memory(Body body, std::initializer_list<std::string_view> key_chunks = {}, int width = 80,
+// Runs `body` with keys from a terminal, the screen a width x height terminal.
+template <typename Chunks>
+MemoryRun run_in_memory(const std::function<void()>& body, const Chunks& key_chunks, int width = 80,
                         int height = 25) {
-    std::vector<std::string> chunks;
-    for (auto chunk : key_chunks) chunks.emplace_back(chunk);
-    start_memory_console(std::move(chunks), width, height);
-    int status = 0;
-    try {
-        body();
-    } catch (const ProgramEnded& ended) {
-        status = ended.status;
-    }
-    return finish_memory_console(status);
+    MemoryScript script;
+    for (const auto& chunk : key_chunks) script.chunks.emplace_back(chunk);
+    script.width = width;
+    script.height = height;
+    return run_script(body, script);
+}
+
+inline MemoryRun run_in_memory(const std::function<void()>& body,
+                               std::initializer_list<std::string_view> key_chunks = {}, int width = 80,
+                               int height = 25) {
+    return run_in_memory<std::initializer_list<std::string_view>>(body, key_chunks, width, height);
 }
 
 // All lines a user could see: what scrolled off, then the screen, with empty lines at the end dropped.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 
 namespace {
 

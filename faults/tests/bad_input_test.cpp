@@ -90,10 +90,12 @@ std::vector<ProgramCase> line_programs() {
     return programs;
 }
 
-// True when the echo holds no control byte but backspace and line ends.
+// True when the echo holds no control byte but backspace, line ends and the escape that starts a move of
+// the cursor (taking a character back from the line above, once the typed line has wrapped; which
+// sequences may follow it terminal_output_fault checks).
 bool only_glyphs_and_editing(const std::string& echo) {
     for (unsigned char byte : echo)
-        if ((byte < 0x20 && byte != '\b' && byte != '\r' && byte != '\n') || byte == 0x7f) return false;
+        if ((byte < 0x20 && byte != '\b' && byte != '\r' && byte != '\n' && byte != 0x1b) || byte == 0x7f) return false;
     return true;
 }
 
@@ -157,9 +159,7 @@ TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
             const std::string label = std::string(program.name) + " round " + std::to_string(round);
             expect_normal_end(typed.outcome, label);
             EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
-            // How much of it the line keeps is not seen here: a backspace at column 1 stays there by the
-            // screen rules, so erasing a line that wrapped leaves its first part on the screen. The paste
-            // case above counts what is kept.
+            // How much of it the line keeps is not seen here: the paste case above counts what is kept.
             EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
         }
     }

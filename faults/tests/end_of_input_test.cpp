@@ -1,5 +1,5 @@
 // The end of input: every program ends normally and at once, without spinning, when no key can come;
-// keys piped in are acted on in order.
+// keys piped in are acted on in order. A standard input that is not open at all is a failure.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -19,7 +19,6 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
     };
     const Case cases[] = {
         {"< /dev/null", Stream::null, ""},
-        {"<&-", Stream::closed, ""},
         {"a pipe ending inside an escape sequence", Stream::pipe, "\x1b["},
         {"a pipe ending after a lone Escape", Stream::pipe, "\x1b"},
         {"a pipe ending inside a UTF-8 character", Stream::pipe, "\xd0"},
@@ -40,6 +39,23 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
                 EXPECT_LT(outcome.cpu_seconds, 0.1) << label;
                 EXPECT_GT(outcome.output.size(), 50u) << label << ": the screen was not written";
             }
+        }
+    }
+}
+
+TEST(EndOfInput, AClosedStandardInputIsAFailedReadNotAnEnd) {
+    // Nothing can be read at all: that is a failure like a closed output, not the end of the keys.
+    for (const ProgramCase& program : demonstration_programs()) {
+        for (const Stream output : {Stream::pipe, Stream::terminal}) {
+            Launch launch;
+            launch.program = built_program(program.name);
+            launch.input = Stream::closed;
+            launch.output = output;
+            const Outcome outcome = run_program(launch);
+            const std::string label =
+                std::string(program.name) + " <&-" + (output == Stream::terminal ? " to a terminal" : " to a pipe");
+            expect_failure_stop(outcome, EBADF, label);
+            EXPECT_GT(outcome.output.size(), 50u) << label << ": the screen was written first";
         }
     }
 }

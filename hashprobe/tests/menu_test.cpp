@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 #include "menu.hpp"
 #include "testsupport/screens.hpp"
@@ -23,16 +23,8 @@ struct KeysCase {
     int keys_left;  // keys after a "3" are never read
 };
 
-// run_in_memory with the key chunks of a table case, which it takes only as a braced list.
 MemoryRun run_keys(const SampleLines& lines, const std::vector<std::string>& keys) {
-    start_memory_console(keys, 80, 25);
-    int status = 0;
-    try {
-        run_menu(lines);
-    } catch (const ProgramEnded& ended) {
-        status = ended.status;
-    }
-    return finish_memory_console(status);
+    return run_in_memory([&] { run_menu(lines); }, keys);
 }
 
 void expect_screen(const MemoryRun& run, const Lines& expected, int cursor_line, const char* name) {

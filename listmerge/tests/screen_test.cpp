@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 #include "merge_sort.hpp"
 #include "test_lists.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "test_lists.hpp"
 
 // Nodes that a source list is expected to lose are checked by the leak checker the in-process suite

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "samples.hpp"
 #include "testsupport/screens.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/memory_console.hpp"
+#include "console/testing/memory_console.hpp"
 #include "testsupport/screens.hpp"
 
 namespace {

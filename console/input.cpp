@@ -1,0 +1,96 @@
+#include "console/input.hpp"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include "console/failure.hpp"
+#include "console/output.hpp"
+#include "console/system.hpp"
+#include "console/terminal.hpp"
+
+InputState input;
+
+namespace {
+
+// Reads no more than the queue can take: each byte gives at most two codes, and an Escape held from the
+// last read one more (Escape then a NUL gives 27, 0, 3).
+int read_room() {
+    const int room = (static_cast<int>(sizeof input.keys.codes) - input.keys.count - 1) / 2;
+    return room < 128 ? room : 128;
+}
+
+void end_of_input() {
+    input.ended = true;
+    feed_timeout(input.decoder, input.keys);
+    input.decoder = KeyDecoder{};
+}
+
+}  // namespace
+
+void start_input(InputKind kind, int closed_error) {
+    input.kind = kind;
+    input.closed_error = closed_error;
+    input.decoder = KeyDecoder{};
+    clear_queue(input.keys);
+    input.ended = false;
+    input.line = nullptr;
+}
+
+bool feed_keys(CodePlace where) {
+    if (input.kind == InputKind::closed) run_error(input.closed_error, where);
+    if (input.ended) return !queue_empty(input.keys);
+    const bool timed = input.kind == InputKind::terminal && decoder_waiting(input.decoder);
+    const int ready = wait_for_input(STDIN_FILENO, timed ? escape_wait_ms : -1);
+    if (ready < 0) {
+        if (errno == EINTR) return true;
+        run_error(errno, where);
+    }
+    if (ready == 0) {
+        feed_timeout(input.decoder, input.keys);
+        return true;
+    }
+    unsigned char bytes[128];
+    const ssize_t got = system_calls.read(STDIN_FILENO, bytes, static_cast<std::size_t>(read_room()));
+    if (got < 0) {
+        if (errno == EINTR || errno == EAGAIN) return true;
+        run_error(errno, where);
+    }
+    if (got == 0) {
+        end_of_input();
+        return !queue_empty(input.keys);
+    }
+    for (ssize_t i = 0; i < got; ++i) feed_byte(input.decoder, bytes[i], input.keys);
+    return true;
+}
+
+void discard_keys() {
+    clear_queue(input.keys);
+    input.decoder = KeyDecoder{};
+}
+
+void edit_typed_line(LineEditor& editor, unsigned char code) {
+    Echo echo;
+    edit_line(editor, code, echo);
+    if (output.kind == OutputKind::plain) {
+        if (!editor.done) return;
+        put_field(0, editor.text, editor.length);
+        put_byte(13);
+        put_byte(10);
+        return;
+    }
+    for (int i = 0; i < echo.count; ++i) {
+        // The editor takes a character back as backspace, blank, backspace: only the screen knows
+        // whether that character stands on the cursor's line or at the end of the line above.
+        if (echo.bytes[i] == 8 && i + 2 < echo.count && echo.bytes[i + 1] == ' ' && echo.bytes[i + 2] == 8) {
+            put_erase_before_cursor();
+            i += 2;
+        } else {
+            put_byte(echo.bytes[i]);
+        }
+    }
+}
+
+void show_unfinished_line() {
+    if (input.line == nullptr || output.kind != OutputKind::plain) return;
+    put_field(0, input.line->text, input.line->length);
+}

@@ -1,0 +1,257 @@
+#include "console/output.hpp"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "console/cp866.hpp"
+#include "console/decimal.hpp"
+#include "console/system.hpp"
+
+OutputState output;
+
+namespace {
+
+// ---- Writing out -----------------------------------------------------------------------------------------
+
+// Writes all of `data`, through short writes and interruptions; keeps the error of a failed write.
+void write_out(const char* data, int count) {
+    while (count > 0 && output.write_error == 0) {
+        const ssize_t done = system_calls.write(STDOUT_FILENO, data, static_cast<std::size_t>(count));
+        if (done >= 0) {
+            data += done;
+            count -= static_cast<int>(done);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+            system_calls.wait(&ready, 1, -1, nullptr);
+        } else if (errno != EINTR) {
+            output.write_error = errno;
+        }
+    }
+}
+
+void send(const char* data, std::size_t count) {
+    if (output.write_error != 0) return;
+    if (output.count + count > sizeof output.buffer) send_buffered();
+    std::memcpy(output.buffer + output.count, data, count);
+    output.count += static_cast<int>(count);
+}
+
+void send(std::string_view text) { send(text.data(), text.size()); }
+
+void send_number(int value) {
+    char digits[decimal_room];
+    send(digits, static_cast<std::size_t>(format_decimal(value, 0, digits)));
+}
+
+// Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
+struct PackedGlyph {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
+    std::array<PackedGlyph, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const std::string_view glyph = cp866::glyph_table[b];
+        for (std::size_t i = 0; i < glyph.size(); ++i) table[b].bytes[i] = glyph[i];
+        table[b].length = static_cast<unsigned char>(glyph.size());
+    }
+    return table;
+}();
+
+void send_glyphs(const unsigned char* bytes, int count) {
+    while (count > 0 && output.write_error == 0) {
+        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
+        if (room == 0) {
+            send_buffered();
+            continue;
+        }
+        if (room > count) room = count;
+        char* out = output.buffer + output.count;
+        for (int i = 0; i < room; ++i) {
+            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
+            std::memcpy(out, glyph.bytes, 3);
+            out += glyph.length;
+        }
+        output.count = static_cast<int>(out - output.buffer);
+        bytes += room;
+        count -= room;
+    }
+}
+
+void send_glyph(unsigned char byte) { send_glyphs(&byte, 1); }
+
+// Moves the terminal's cursor to a cell of the screen, as the window shows it.
+void send_cursor_to(int line, int column) {
+    send("\x1b[");
+    send_number(line - output.view_line + 1);
+    send(";");
+    send_number(column - output.view_column + 1);
+    send("H");
+}
+
+// ---- Plain lines -------------------------------------------------------------------------------------------
+
+void send_plain_cells() {
+    PlainLine& plain = output.plain;
+    send_glyphs(plain.cells + plain.sent_end, plain.written_end - plain.sent_end);
+    plain.sent_end = plain.written_end;
+}
+
+void send_plain_line() {
+    PlainLine& plain = output.plain;
+    send_plain_cells();
+    send("\n");
+    std::memset(plain.cells, ' ', static_cast<std::size_t>(plain.written_end));
+    plain.written_end = 0;
+    plain.sent_end = 0;
+}
+
+void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
+    PlainLine& plain = output.plain;
+    if (effect.shown) {
+        plain.cells[column - 1] = byte;
+        if (column > plain.written_end) plain.written_end = column;
+    }
+    if (effect.moved_down) send_plain_line();
+}
+
+// ---- Terminal -------------------------------------------------------------------------------------------------
+
+void terminal_byte(unsigned char byte, const ScreenEffect& effect) {
+    if (effect.shown) {
+        send_glyph(byte);
+        // A terminal holds the cursor in the last column until the next glyph; the console's cursor
+        // moves on at once, so a carriage return or backspace that follows must see the new line.
+        if (effect.wrapped) send("\r\n");
+    } else if (byte == 13) {
+        send("\r");
+    } else if (byte == 10) {
+        send("\n");
+    } else if (effect.moved_left) {
+        send("\b");
+    } else if (effect.bell) {
+        send("\a");
+    }
+}
+
+// True for the bytes that act on the cursor or the bell instead of showing a glyph.
+constexpr bool is_control_byte(unsigned char byte) { return byte == 7 || byte == 8 || byte == 10 || byte == 13; }
+
+}  // namespace
+
+// ---- Writing out -----------------------------------------------------------------------------------------
+
+void send_buffered() {
+    const int count = output.count;
+    output.count = 0;
+    write_out(output.buffer, count);
+}
+
+void send_everything() {
+    if (output.kind == OutputKind::plain) send_plain_cells();
+    send_buffered();
+}
+
+// ---- Bytes to the screen -------------------------------------------------------------------------------------
+
+void start_output(OutputKind kind, int width, int height) {
+    output.kind = kind;
+    output.count = 0;
+    output.write_error = 0;
+    std::memset(output.plain.cells, ' ', sizeof output.plain.cells);
+    output.plain.written_end = 0;
+    output.plain.sent_end = 0;
+    output.view_line = 1;
+    output.view_column = 1;
+    output.clipped = false;
+    reset_screen(output.screen, width, height);
+}
+
+void put_byte(unsigned char byte) {
+    const int column = output.screen.column;
+    const ScreenEffect effect = apply_byte(output.screen, byte);
+    if (output.kind == OutputKind::terminal)
+        terminal_byte(byte, effect);
+    else
+        plain_byte(byte, column, effect);
+}
+
+// A field that shows only glyphs and ends before the last column changes nothing but cells and the
+// column, so it is put in one go (most of every screen); any other goes byte by byte.
+void put_field(int blanks, const unsigned char* bytes, int size) {
+    if (blanks < 0) blanks = 0;
+    Screen& screen = output.screen;
+    const int at = screen.column - 1;
+    bool simple = blanks + size < screen.width - at;
+    for (int i = 0; simple && i < size; ++i) simple = !is_control_byte(bytes[i]);
+    if (!simple) {
+        for (int i = 0; i < blanks; ++i) put_byte(' ');
+        for (int i = 0; i < size; ++i) put_byte(bytes[i]);
+        return;
+    }
+    unsigned char* cells = &screen.cells[screen.line - 1][at];
+    std::memset(cells, ' ', static_cast<std::size_t>(blanks));
+    // An empty text may come with no bytes at all, and memcpy must not be given a null pointer.
+    if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
+    const int total = blanks + size;
+    if (output.kind == OutputKind::terminal) {
+        send_glyphs(cells, total);
+    } else {
+        std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
+        if (at + total > output.plain.written_end) output.plain.written_end = at + total;
+    }
+    screen.column += total;
+}
+
+void put_clear_screen() {
+    clear_cells(output.screen);
+    if (output.kind == OutputKind::terminal) {
+        output.view_line = 1;
+        output.view_column = 1;
+        send("\x1b[H\x1b[2J");
+    } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
+        send_plain_line();
+    }
+}
+
+void put_erase_before_cursor() {
+    Screen& screen = output.screen;
+    if (screen.column > 1) {
+        put_byte(8);
+        put_byte(' ');
+        put_byte(8);
+        return;
+    }
+    if (screen.line == 1) return;  // the character has scrolled off the top
+    // The typed line wrapped: its character is in the last column of the line above.
+    --screen.line;
+    screen.column = screen.width;
+    screen.cells[screen.line - 1][screen.column - 1] = ' ';
+    if (output.kind != OutputKind::terminal) return;
+    send_cursor_to(screen.line, screen.column);
+    send(" ");
+    send_cursor_to(screen.line, screen.column);
+}
+
+void redraw(int window_width, int window_height) {
+    const Screen& screen = output.screen;
+    const int lines = window_height < screen.height ? window_height : screen.height;
+    const int columns = window_width < screen.width ? window_width : screen.width;
+    output.view_line = screen.line > lines ? screen.line - lines + 1 : 1;
+    output.view_column = screen.column > columns ? screen.column - columns + 1 : 1;
+    output.clipped = lines < screen.height || columns < screen.width;
+    send("\x1b[H\x1b[2J");
+    for (int line = 0; line < lines; ++line) {
+        send_cursor_to(output.view_line + line, output.view_column);
+        send_glyphs(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
+    }
+    send_cursor_to(screen.line, screen.column);
+}
+
+bool view_clipped() { return output.clipped; }

@@ -1,0 +1,67 @@
+// output.hpp: what the console writes, kept in the screen model and sent to a terminal or as plain lines.
+//
+// Every byte goes first through the screen model (screen.hpp), so the cursor is always known. To a
+// terminal, glyphs go as UTF-8 with carriage return, line feed, backspace, bell and three escape
+// sequences (cursor home, clear screen, cursor to line;column), and a wrap at the last column as an
+// explicit line end. To a pipe or a file, each screen line goes out as UTF-8 with a line feed once the
+// cursor leaves it: a stream cannot take back what it was sent.
+//
+// Bytes are buffered and written in few calls. The first failed write is kept in `write_error` (its
+// error number); nothing is written after it, and the console's check reports it.
+#pragma once
+
+#include "console/screen.hpp"
+
+enum class OutputKind { terminal, plain };
+
+// The cursor's line as a pipe or file is sent it.
+struct PlainLine {
+    unsigned char cells[screen_max_columns];
+    int written_end = 0;  // columns written so far (the rightmost one)
+    int sent_end = 0;     // columns already sent
+};
+
+struct OutputState {
+    OutputKind kind = OutputKind::plain;
+    Screen screen;
+    char buffer[16384];  // bytes not yet written
+    int count = 0;
+    int write_error = 0;
+    PlainLine plain;
+    // After a redraw into a window smaller than the screen, the window shows the part of the screen
+    // from this line and column (1 and 1 when it shows the whole screen).
+    int view_line = 1;
+    int view_column = 1;
+    bool clipped = false;  // the last redraw showed only part of the screen
+};
+
+extern OutputState output;
+
+// Starts afresh with an empty screen of width x height.
+void start_output(OutputKind kind, int width, int height);
+
+// Puts one byte through the screen rules.
+void put_byte(unsigned char byte);
+
+// Puts `blanks` blanks (none if negative) and then `size` bytes.
+void put_field(int blanks, const unsigned char* bytes, int size);
+
+// Blanks the screen and homes the cursor.
+void put_clear_screen();
+
+// Takes back the character before the cursor, as Backspace does to a typed line: blanks its cell and
+// puts the cursor there, also when it stands at the end of the line above (the typed line wrapped).
+void put_erase_before_cursor();
+
+// Writes out what is buffered.
+void send_buffered();
+
+// Writes out what is buffered and, to a pipe or file, the cursor's line as far as it is written.
+void send_everything();
+
+// Puts the screen back on a terminal of window_width x window_height: all of it where it fits, else
+// the part that holds the cursor, with the cursor where the next byte will appear.
+void redraw(int window_width, int window_height);
+
+// True when the last redraw showed only part of the screen.
+bool view_clipped();

@@ -1,0 +1,355 @@
+#include "console/terminal.hpp"
+
+#include <errno.h>
+#include <unistd.h>
+
+#if defined(__linux__) || defined(__FreeBSD__)
+#include <ucontext.h>
+#endif
+
+#include <cstring>
+
+#include "console/decimal.hpp"
+#include "console/system.hpp"
+
+TerminalState terminal_state;
+SignalNotes signal_notes;
+
+namespace {
+
+constexpr std::uintptr_t largest_guarded_stack = std::uintptr_t{1} << 30;
+constexpr std::uintptr_t stack_gap = std::uintptr_t{1} << 20;  // the kernel's gap below a growing stack
+
+// ---- Modes ---------------------------------------------------------------------------------------------
+
+// Keys one at a time without echo, every typed byte as it was sent, Ctrl+C, Ctrl+\ and Ctrl+Z as the
+// signals the console answers, whatever another program or stty left behind.
+termios program_input_mode(termios mode) {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    mode.c_lflag |= ISIG;
+#ifdef XCASE
+    mode.c_lflag &= ~static_cast<tcflag_t>(XCASE);
+#endif
+    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+#ifdef IUCLC
+    mode.c_iflag &= ~static_cast<tcflag_t>(IUCLC);
+#endif
+    mode.c_cc[VINTR] = 'C' - '@';
+    mode.c_cc[VQUIT] = '\\' - '@';
+    mode.c_cc[VSUSP] = 'Z' - '@';
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+// Line feed moves down without going to column 1: the console writes both where it means both.
+termios program_output_mode(termios mode) {
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    return mode;
+}
+
+// ---- Ending by a signal ----------------------------------------------------------------------------------
+
+void install(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);  // nothing else runs while a handler puts the terminal back
+    system_calls.signal_action(signal_number, &action, nullptr);
+}
+
+// Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
+// from which this returns once continued.
+void take_default_action(int signal_number) {
+    restore_terminal();
+    struct sigaction conventional {};
+    conventional.sa_handler = SIG_DFL;
+    sigemptyset(&conventional.sa_mask);
+    system_calls.signal_action(signal_number, &conventional, nullptr);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    system_calls.raise_signal(signal_number);
+    system_calls.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+// Ends the process by `signal_number`; where the kernel will not (process 1 of a PID namespace ignores
+// its own default-action signals), with the status a shell gives a process ended by it.
+[[noreturn]] void end_by_signal(int signal_number) {
+    take_default_action(signal_number);
+    system_exit(128 + signal_number);
+}
+
+void on_terminating_signal(int signal_number) { end_by_signal(signal_number); }
+
+void on_break(int) { signal_notes.break_pending = 1; }
+
+void on_continue(int) { signal_notes.continued_pending = 1; }
+
+void on_resize(int) { signal_notes.resized_pending = 1; }
+
+// Ctrl+Z: the terminal gets its own modes back while the program is stopped.
+void on_stop(int signal_number) {
+    const int saved_errno = errno;
+    take_default_action(signal_number);  // stops here until continued
+    install(signal_number, on_stop);
+    signal_notes.continued_pending = 1;
+    errno = saved_errno;
+}
+
+// ---- Stack guard ------------------------------------------------------------------------------------------
+
+void write_all(int fd, const char* bytes, int count) {
+    while (count > 0) {
+        const ssize_t done = system_calls.write(fd, bytes, static_cast<std::size_t>(count));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
+        bytes += done;
+        count -= static_cast<int>(done);
+    }
+}
+
+std::uintptr_t faulting_instruction(void* context) {
+#if defined(__linux__) && defined(__x86_64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__linux__) && defined(__aarch64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+void add(char* text, int& length, int room, const char* more, int count) {
+    for (int i = 0; i < count && length < room; ++i) text[length++] = more[i];
+}
+
+// A fault on the region below the stack is the stack running out: error 202. Any other is a crash.
+void on_fault(int signal_number, siginfo_t* info, void* context) {
+    const StackGuard& guard = terminal_state.guard;
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const std::uintptr_t low = guard.top > guard.size + stack_gap ? guard.top - guard.size - stack_gap : 0;
+    if (address < low || address > guard.top) end_by_signal(signal_number);
+    const PendingOutput& pending = terminal_state.pending;
+    if (pending.bytes != nullptr && pending.count != nullptr) write_all(STDOUT_FILENO, pending.bytes, *pending.count);
+    restore_terminal();
+    char report[200];
+    int length = 0;
+    const int room = static_cast<int>(sizeof report) - 2;
+    add(report, length, room, "Runtime error 202 at ", 21);
+    add(report, length, room, guard.name, static_cast<int>(std::strlen(guard.name)));
+    const std::uintptr_t where = faulting_instruction(context);
+    if (where != 0) {
+        char hex[2 * sizeof where];
+        int digits = 0;
+        std::uintptr_t offset = where - guard.load_base;
+        do {
+            hex[digits++] = "0123456789abcdef"[offset % 16];
+            offset /= 16;
+        } while (offset > 0);
+        add(report, length, room, "+0x", 3);
+        while (digits > 0) add(report, length, room, &hex[--digits], 1);
+    }
+    report[length++] = '.';
+    report[length++] = '\n';
+    write_all(STDERR_FILENO, report, length);
+    system_exit(202);
+}
+
+// The program's name for the report, its control bytes shown as \xHH: a name is the caller's to choose,
+// and one holding escape sequences must not reach the terminal as them.
+void note_program_name(const char* name) {
+    char* out = terminal_state.guard.name;
+    const int room = static_cast<int>(sizeof terminal_state.guard.name) - 5;
+    int length = 0;
+    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(name); *at != 0 && length < room; ++at) {
+        // C1 controls too, raw or in their UTF-8 form (0xC2 0x80..0x9F).
+        const bool c1_next = *at == 0xC2 && at[1] >= 0x80 && at[1] <= 0x9F;
+        if (*at < 0x20 || *at == 0x7F || (*at >= 0x80 && *at <= 0x9F && (at == reinterpret_cast<const unsigned char*>(name) || at[-1] != 0xC2)) || c1_next) {
+            out[length++] = '\\';
+            out[length++] = 'x';
+            out[length++] = "0123456789abcdef"[*at / 16];
+            out[length++] = "0123456789abcdef"[*at % 16];
+        } else {
+            out[length++] = static_cast<char>(*at);
+        }
+    }
+    out[length] = 0;
+}
+
+bool ignored_by_parent(int signal_number) {
+    struct sigaction found {};
+    return system_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+}
+
+// Signals whose default action ends the process and that a program can be sent from outside.
+constexpr int terminating_signals[] = {
+    SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// Faults the kernel delivers whatever the disposition: "ignored" would not keep them from ending the
+// program, only from putting the terminal back first.
+constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
+
+}  // namespace
+
+// ---- Modes ------------------------------------------------------------------------------------------------
+
+// The modes go back even from a background process group: when Ctrl+Z stops a job of several
+// processes, the shell may take the terminal back before this one has restored it, and the change
+// would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
+void restore_terminal() {
+    const TerminalModes& modes = terminal_state.modes;
+    sigset_t terminal_output;
+    sigset_t previous;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    system_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
+    if (modes.output_saved) system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_original);
+    if (modes.input_saved) system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_original);
+    system_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+}
+
+void enter_program_mode() {
+    const TerminalModes& modes = terminal_state.modes;
+    if (modes.input_saved) system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_program);
+    if (modes.output_saved) system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_program);
+}
+
+int enter_terminal(bool input_terminal, bool output_terminal) {
+    TerminalModes& modes = terminal_state.modes;
+    modes = TerminalModes{};
+    // Both originals are read before anything changes: input and output may be the same terminal.
+    if (input_terminal && system_calls.get_modes(STDIN_FILENO, &modes.input_original) != 0) return errno;
+    if (output_terminal && system_calls.get_modes(STDOUT_FILENO, &modes.output_original) != 0) return errno;
+    if (input_terminal) {
+        modes.input_saved = true;
+        modes.input_program = program_input_mode(modes.input_original);
+        if (system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_program) != 0) return errno;
+    }
+    if (output_terminal) {
+        modes.output_saved = true;
+        // Read again after input's change, which it holds when both are the same terminal.
+        if (system_calls.get_modes(STDOUT_FILENO, &modes.output_program) != 0) return errno;
+        modes.output_program = program_output_mode(modes.output_program);
+        if (system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_program) != 0) return errno;
+    }
+    return 0;
+}
+
+// ---- Signals ------------------------------------------------------------------------------------------------
+
+int install_signal_handlers() {
+    signal_notes.break_pending = 0;
+    signal_notes.continued_pending = 0;
+    signal_notes.resized_pending = 0;
+    struct Answer {
+        int signal_number;
+        void (*handler)(int);
+    };
+    const Answer noted[] = {{SIGINT, on_break}, {SIGCONT, on_continue}, {SIGWINCH, on_resize}};
+    sigemptyset(&terminal_state.noted_signals);
+    sigaddset(&terminal_state.noted_signals, SIGTSTP);  // its handler notes the continue
+    sigset_t answered;
+    sigemptyset(&answered);
+    for (const Answer& answer : noted) {
+        sigaddset(&terminal_state.noted_signals, answer.signal_number);
+        if (ignored_by_parent(answer.signal_number)) continue;
+        install(answer.signal_number, answer.handler);
+        sigaddset(&answered, answer.signal_number);
+    }
+    if (!ignored_by_parent(SIGTSTP)) {
+        install(SIGTSTP, on_stop);
+        sigaddset(&answered, SIGTSTP);
+    }
+    if (!ignored_by_parent(SIGQUIT)) sigaddset(&answered, SIGQUIT);
+    for (const int signal_number : terminating_signals)
+        if (!ignored_by_parent(signal_number)) install(signal_number, on_terminating_signal);
+#ifdef SIGRTMIN
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        if (!ignored_by_parent(signal_number)) install(signal_number, on_terminating_signal);
+#endif
+    for (const int signal_number : fault_signals) install(signal_number, on_terminating_signal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (system_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
+    if (system_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
+    // The keys' signals work even where the parent left them blocked.
+    if (system_calls.signal_mask(SIG_UNBLOCK, &answered, nullptr) != 0) return errno;
+    return 0;
+}
+
+bool signal_noted() {
+    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
+}
+
+// The noted signals are blocked while the notes are looked at and unblocked only inside the wait, so
+// that one coming between the look and the wait still ends the wait.
+int wait_for_input(int fd, int timeout_ms) {
+    sigset_t running;
+    system_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
+    if (signal_noted()) {
+        system_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+        errno = EINTR;
+        return -1;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    const int result = system_calls.wait(&ready, 1, timeout_ms, &running);
+    const int saved_errno = errno;
+    system_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+    errno = saved_errno;
+    return result;
+}
+
+// ---- Stack guard --------------------------------------------------------------------------------------------
+
+void note_pending_output(const char* bytes, const int* count) {
+    terminal_state.pending.bytes = bytes;
+    terminal_state.pending.count = count;
+}
+
+int guard_stack() {
+    StackGuard& guard = terminal_state.guard;
+    int here = 0;
+    guard.top = reinterpret_cast<std::uintptr_t>(&here) + 4096;
+    rlimit limit{};
+    guard.size = 8u << 20;
+    if (system_calls.get_limit(RLIMIT_STACK, &limit) == 0) {
+        // Without a limit, or with a very large one, the stack would grow until it met another mapping,
+        // where a fault tells nothing: the limit is brought down to what the guard can tell.
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
+            limit.rlim_cur = largest_guarded_stack;
+            if (system_calls.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
+        }
+        guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
+    }
+    guard.load_base = system_calls.load_address();
+    note_program_name(system_calls.program_name());
+
+    static char alternate_stack[64 * 1024];
+    stack_t stack{};
+    stack.ss_sp = alternate_stack;
+    stack.ss_size = sizeof alternate_stack;
+    if (system_calls.alternate_stack(&stack, nullptr) != 0) return errno;
+    struct sigaction action {};
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigfillset(&action.sa_mask);
+    if (system_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    return 0;
+}
