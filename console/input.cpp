@@ -21,8 +21,7 @@ int read_room() {
 
 void end_of_input() {
     input.ended = true;
-    feed_timeout(input.decoder, input.keys);
-    input.decoder = KeyDecoder{};
+    feed_end(input.decoder, input.keys);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/cp866.hpp"
 #include "console/output.hpp"
 #include "console/system.hpp"
+#include "console/terminal.hpp"
 
 namespace {
 
@@ -25,6 +26,8 @@ struct MemoryTerminal {
     int utf8_code = 0;
     int utf8_needed = 0;
 };
+
+int clamp(int value, int highest);
 
 void move_down(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
@@ -52,8 +55,6 @@ void show_glyph(MemoryTerminal& terminal, int code) {
     else
         terminal.wrap_pending = true;
 }
-
-int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
 
 void run_sequence(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
@@ -117,6 +118,8 @@ void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
     }
 }
 
+int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
+
 // The stand-in system's state for one run.
 struct StandIn {
     MemoryScript script;
@@ -137,9 +140,36 @@ bool chunk_used_up() {
            stand_in.position >= stand_in.script.chunks[stand_in.chunk].size();
 }
 
-void next_chunk() {
+// The window takes its new size; what it showed stays where it still fits.
+void resize_window(int width, int height) {
+    Screen& screen = stand_in.terminal.screen;
+    static Screen before;
+    before = screen;
+    reset_screen(screen, width, height);
+    for (int line = 0; line < screen.height && line < before.height; ++line)
+        for (int column = 0; column < screen.width && column < before.width; ++column)
+            screen.cells[line][column] = before.cells[line][column];
+    screen.line = clamp(before.line, screen.height);
+    screen.column = clamp(before.column, screen.width);
+    stand_in.script.width = width;
+    stand_in.script.height = height;
+}
+
+// Goes on to the next chunk; true if the window changed before it, which a signal tells the console.
+bool next_chunk() {
     ++stand_in.chunk;
     stand_in.position = 0;
+    bool changed = false;
+    for (const WindowChange& change : stand_in.script.window_changes) {
+        if (change.before_chunk != stand_in.chunk) continue;
+        resize_window(change.width, change.height);
+        if (change.stopped)
+            signal_notes.continued_pending = 1;
+        else
+            signal_notes.resized_pending = 1;
+        changed = true;
+    }
+    return changed;
 }
 
 ssize_t fake_read(int fd, void* data, std::size_t count) {
@@ -183,7 +213,10 @@ ssize_t fake_write(int fd, const void* data, std::size_t count) {
 int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
     if (count == 1 && fds[0].fd == STDIN_FILENO && chunk_used_up()) {
-        next_chunk();
+        if (next_chunk()) {
+            errno = EINTR;
+            return -1;
+        }
         if (timeout_ms >= 0 && stand_in.script.keys_from_terminal) {
             fds[0].revents = 0;
             return 0;

@@ -22,8 +22,18 @@
 
 #include "console/screen.hpp"
 
+// The window changes size before a chunk of keys, as a user dragging its corner would; `stopped` if the
+// program was stopped (Ctrl+Z) and continued (fg) around it.
+struct WindowChange {
+    std::size_t before_chunk;
+    int width;
+    int height;
+    bool stopped;
+};
+
 struct MemoryScript {
     std::vector<std::string> chunks;
+    std::vector<WindowChange> window_changes;
     int width = 80;
     int height = 25;
     bool keys_from_terminal = true;    // false: from a pipe, where nothing is timed

@@ -140,3 +140,117 @@ TEST(ConsoleFailures, RunErrorReportsNumberAndLocation) {
     const MemoryRun small = run_in_memory([] { run_error(5); });
     EXPECT_EQ(small.error_report.substr(0, 18), "Runtime error 005 ");
 }
+
+namespace {
+
+std::vector<std::string> numbered_lines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        std::string line = "строка ";  // appended, not added: g++ 12 warns wrongly on "..." + string
+        line += std::to_string(i);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void write_numbered_lines(int count) {
+    for (int i = 1; i <= count; ++i) {
+        write_text("строка"_t, 0);
+        write_char(' ', 0);
+        write_int(i, 0);
+        end_line();
+        check_io();
+    }
+}
+
+}  // namespace
+
+TEST(ConsoleKeys, BackspaceAndEscapeTakeBackALineThatWrapped) {
+    struct Case {
+        const char* name;
+        int lines_before;  // written before the prompt, on a 20x5 screen
+        std::vector<std::string> keys;
+        std::vector<std::string> seen;  // all lines, scrolled off ones first
+    };
+    const std::string wrapped(25, 'x');
+    const Case cases[] = {
+        {"Escape after a wrap", 0, {wrapped, "\x1b", "ok"}, {">ok"}},
+        {"Backspace back over the wrap", 0, {std::string(22, 'x') + "\x7f\x7f\x7f\x7f"}, {std::string(">").append(18, 'x')}},
+        {"Escape after a wrap that scrolled", 4, {wrapped, "\x1b", "ok"},
+         {"строка 1", "строка 2", "строка 3", "строка 4", ">ok"}},
+        {"Backspace after a wrap that scrolled", 4, {std::string(21, 'x') + "\x7f\x7f\x7f"},
+         {"строка 1", "строка 2", "строка 3", "строка 4", std::string(">").append(18, 'x')}},
+    };
+    for (const Case& c : cases) {
+        // The end of input is Enter: the screen is seen as the editing left it, plus a line end.
+        MemoryScript script;
+        script.chunks = c.keys;
+        script.width = 20;
+        script.height = 5;
+        int lines_before = c.lines_before;
+        const MemoryRun run = run_script(
+            [&] {
+                write_numbered_lines(lines_before);
+                write_char('>', 0);
+                check_io();
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(all_lines(run), c.seen) << c.name;
+        EXPECT_EQ(run.column, 1) << c.name;
+    }
+}
+
+TEST(ConsoleRedraw, AfterAStopTheWindowShowsThePartOfTheScreenThatHoldsTheCursor) {
+    struct Case {
+        const char* name;
+        std::vector<WindowChange> changes;
+        std::vector<std::string> window;  // what the window shows at the end
+        int column, line;
+    };
+    std::vector<std::string> whole = numbered_lines(20);
+    whole.push_back(">abcd");
+    // 12 lines of 40 columns end with the cursor's line; Enter then scrolls the window by one.
+    std::vector<std::string> part(whole.begin() + 10, whole.end());
+    part.push_back("");
+    const Case cases[] = {
+        {"stopped, shrunk", {{1, 40, 12, true}}, part, 1, 12},
+        {"stopped, shrunk, grown back", {{1, 40, 12, true}, {2, 80, 25, false}}, whole, 1, 22},
+        {"stopped, shrunk, stopped again at full size", {{1, 40, 12, true}, {2, 80, 25, true}}, whole, 1, 22},
+        {"grown while running", {{1, 100, 30, false}}, whole, 1, 22},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {"abc", "d", "\r"};
+        script.window_changes = c.changes;
+        const MemoryRun run = run_script(
+            [] {
+                clear_screen();
+                write_numbered_lines(20);
+                write_char('>', 0);
+                check_io();
+                wait_enter();
+            },
+            script);
+        std::vector<std::string> window = c.window;
+        window.resize(run.lines.size());
+        EXPECT_EQ(run.lines, window) << c.name;
+        EXPECT_EQ(run.column, c.column) << c.name;
+        EXPECT_EQ(run.line, c.line) << c.name;
+        EXPECT_EQ(run.exit_status, 0) << c.name;
+    }
+}
+
+TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
+    MemoryScript script;
+    script.chunks = {"a", "b\r"};
+    script.window_changes = {{1, 132, 43, false}, {1, 79, 24, false}};
+    const MemoryRun run = run_script(
+        [] {
+            clear_screen();
+            write_char('>', 0);
+            wait_enter();
+        },
+        script);
+    EXPECT_EQ(run.output, "\x1b[H\x1b[2J>ab\r\n");
+}
