@@ -1,83 +1,13 @@
-// fault_run.hpp: runs a built program with its standard streams arranged the way a fault needs, and
-// reports everything a test checks afterwards.
-//
-// Standard input and output can each be a pipe, /dev/null, /dev/full, closed, a pipe whose reader has
-// gone, or a terminal: a fresh pseudo-terminal of 80x25 that the program gets as its controlling
-// terminal, whose settings are read just before the start and just after the end, and whose raw output
-// bytes are collected. Waiting is always for a condition, against a deadline; a program still running
-// at the deadline is killed and reported as not finished.
+// fault_run.hpp: what the fault tests share besides the launcher (testsupport/process.hpp, which this
+// brings in): the programs to run and where they and the preloadable shims are built, the parsing of a
+// failure report and the source line it names, and scratch folders for a case's files.
 #pragma once
 
-#include <sys/types.h>
-#include <termios.h>
-
-#include <chrono>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
-
-enum class Stream { pipe, null, full, closed, broken_pipe, terminal };
-
-struct Launch {
-    std::string program;                   // path of the executable
-    std::vector<std::string> arguments;    // after the program's name
-    std::vector<std::string> environment;  // "NAME=VALUE" added to the test's own environment
-    Stream input = Stream::pipe;
-    std::string input_bytes;       // written into an input pipe, which is then closed
-    Stream output = Stream::pipe;  // a pipe or the terminal: collected
-    long address_space_limit = 0;  // bytes; 0 for none
-    long stack_limit = 0;          // bytes; 0 for the default
-    bool hangup_blocked = false;   // SIGHUP blocked, as some launchers leave it
-    int width = 80;                // of the terminal
-    int height = 25;
-};
-
-struct Outcome {
-    bool finished = false;   // ended by itself before the deadline
-    int exit_status = -1;    // when it exited
-    int signal = 0;          // when a signal ended it
-    std::string output;      // standard output (pipe) or everything the terminal received
-    std::string error;       // standard error
-    double cpu_seconds = 0;  // user and system time
-    double seconds = 0;      // from start to end
-    bool has_terminal = false;
-    termios before{};  // the terminal's settings at start and at the end
-    termios after{};
-    int input_left = 0;  // bytes still unread in the terminal's input queue at the end
-};
-
-// A program started and not yet waited for.
-struct Running {
-    pid_t pid = -1;
-    int terminal = -1;        // master side of the pseudo-terminal, or -1
-    int terminal_slave = -1;  // kept open so that the terminal outlives the program
-    int output_pipe = -1;
-    int error_pipe = -1;
-    std::string output;
-    std::string error;
-    std::chrono::steady_clock::time_point started;
-    Outcome outcome;
-};
-
-Running start_program(const Launch& launch);
-
-// Types `bytes` on the terminal's keyboard.
-void type_keys(Running& running, std::string_view bytes);
-
-// Collects output until `text` has appeared in it (after `from`); true if it did in time.
-bool wait_for_output(Running& running, std::string_view text, std::chrono::milliseconds deadline, std::size_t from = 0);
-
-// Closes the master side: the terminal goes away.
-void hang_up(Running& running);
-
-// Waits for the end (killing the program at the deadline) and collects the rest of its output.
-Outcome finish_program(Running& running, std::chrono::milliseconds deadline = std::chrono::seconds(10));
-
-Outcome run_program(const Launch& launch, std::chrono::milliseconds deadline = std::chrono::seconds(10));
-
-// ---- Helpers for checking ----------------------------------------------------------------------------
 
 // The suite's programs, from the one table of them (testsupport/programs.hpp).
 const std::vector<ProgramCase>& demonstration_programs();
@@ -93,11 +23,6 @@ bool parse_report(const std::string& report, int& number, std::string& file, int
 
 // The text of line `line` of a source file named relative to the source tree, or "" if there is none.
 std::string source_line(const std::string& file, int line);
-
-// True when the settings are the same in everything `stty -g` shows.
-bool same_settings(const termios& a, const termios& b);
-
-std::string describe(const Outcome& outcome);  // for failure messages
 
 // A new empty directory for one case's files; removed by remove_directory.
 std::string make_directory();

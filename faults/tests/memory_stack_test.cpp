@@ -2,7 +2,6 @@
 // up, and in both cases the terminal given back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 #include <string>
 
@@ -24,13 +23,12 @@ Launch probe(const char* mode) {
 
 // The function the instruction at "program+0xOFFSET" belongs to, by the symbols of the program.
 std::string function_at(const std::string& program, const std::string& offset) {
-    const std::string command = "addr2line -f -C -e '" + program + "' " + offset;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "";
-    char line[512] = {};
-    const bool got = fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    return got ? line : "";
+    Launch launch;
+    launch.program = "addr2line";
+    launch.arguments = {"-f", "-C", "-e", program, offset};
+    launch.input = Stream::null;
+    const std::string symbols = run_program(launch).output;
+    return symbols.substr(0, symbols.find('\n'));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -60,23 +59,22 @@ TEST(TwoTerminals, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
         tcgetattr(keys.slave, &keys_before);
         tcgetattr(screen.slave, &screen_before);
 
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(keys.slave, STDIN_FILENO);
-            dup2(screen.slave, STDOUT_FILENO);
-            dup2(screen.slave, STDERR_FILENO);
-            const std::string path = built_program(program.name);
-            execl(path.c_str(), program.name, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        Launch launch;
+        launch.program = built_program(program.name);
+        launch.input = Stream::given;
+        launch.output = Stream::given;
+        launch.error = Stream::given;
+        launch.given_input = keys.slave;
+        launch.given_output = screen.slave;
+        launch.given_error = screen.slave;
+        Running running = start_program(launch);
         std::string seen;
         const std::string waiting_for = std::string(program.name) == "hashprobe" ? "3." : "  ";
         EXPECT_TRUE(read_until(screen.master, seen, waiting_for)) << program.name;
         // The keyboard's terminal is in the program's mode once the screen has been written.
         EXPECT_TRUE(write(keys.master, program.finishing_keys, std::strlen(program.finishing_keys)) > 0);
-        int status = -1;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.name;
+        const Outcome outcome = finish_program(running);
+        EXPECT_TRUE(outcome.finished && outcome.exit_status == 0) << program.name << ": " << describe(outcome);
 
         termios keys_after{};
         termios screen_after{};
