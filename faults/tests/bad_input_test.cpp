@@ -11,6 +11,7 @@
 
 #include "checks.hpp"
 #include "fault_run.hpp"
+#include "testsupport/utf8.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string visible_line(const std::string& echo) {
             ++i;
             continue;
         }
-        std::size_t length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : 4;
+        const std::size_t length = next_utf8(echo, i).length;
         if (cursor == cells.size()) cells.emplace_back();
         cells[cursor++] = echo.substr(i, length);
         i += length;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fault_run.hpp"
+#include "testsupport/utf8.hpp"
 
 // The program stopped with the failure stop for `number`: that exit status, one report on standard
 // error naming a line of the sources that holds a console operation, and the terminal put back.
@@ -70,18 +71,10 @@ inline std::string terminal_output_fault(const std::string& bytes) {
         } else if (byte < 0x80) {
             ++i;
         } else {
-            int extra = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
-            if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return "broken UTF-8" + where;
-            long code = extra == 1 ? (byte & 0x1F) : extra == 2 ? (byte & 0x0F) : (byte & 0x07);
-            for (int k = 1; k <= extra; ++k) {
-                if ((at(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return "broken UTF-8" + where;
-                code = (code << 6) | (at(i + static_cast<std::size_t>(k)) & 0x3F);
-            }
-            const long smallest[4] = {0, 0x80, 0x800, 0x10000};
-            if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                return "broken UTF-8" + where;
-            if (code >= 0x80 && code <= 0x9F) return "a C1 control" + where;
-            i += 1 + static_cast<std::size_t>(extra);
+            const Utf8Character character = next_utf8(bytes, i);
+            if (character.code < 0) return "broken UTF-8" + where;
+            if (character.code >= 0x80 && character.code <= 0x9F) return "a C1 control" + where;
+            i += character.length;
         }
     }
     return "";

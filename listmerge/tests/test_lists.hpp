@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "console/cp866.hpp"
+#include "testsupport/utf8.hpp"
 #include "text_list.hpp"
 
 // One word of UTF-8 as a text of code page 866 bytes.
@@ -19,12 +20,6 @@ inline Text text_of(std::string_view utf8) {
         at += static_cast<std::size_t>(length);
     }
     return text;
-}
-
-inline std::string utf8_of(const Text& text) {
-    std::string out;
-    for (int i = 0; i < text.length; ++i) out += cp866::glyph_table[text.bytes[i]];
-    return out;
 }
 
 // Texts separated by single blanks: "К О Т".
