@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "arraysorts/tests/reference_sort.hpp"
 #include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 
@@ -86,18 +86,10 @@ TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
 }
 
 TEST(HeapSortProgram, EndsInTheOrderOfAReferenceSort) {
-    const SampleChars samples[] = {
-        heap_sample,    "абвгдежзий"_t, "йизжедгвба"_t, "вввввввввв"_t, "бабабабаба"_t,
-        "яаряапраяп"_t,  // both halves of the code page's lower-case letters
-        "zяAа1Яa!Б~"_t,  // Latin and Cyrillic: bytes compare unsigned
-    };
-    for (const SampleChars& sample : samples) {
-        std::string expected(sample.view());
-        std::sort(expected.begin(), expected.end(),
-                  [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+    expect_sorts_like_reference(heap_cells, [](const SampleChars& sample) {
         run_in_memory([&] { heap_sort(sample); }, {"\r"});
-        EXPECT_EQ(std::string(cells_as_text(heap_cells).view()), expected) << "sample " << std::string(sample.view());
-    }
+        return heap_program.cells;
+    });
 }
 
 }  // namespace

@@ -2,31 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
+#include "arraysorts/tests/reference_sort.hpp"
 #include "console/testing/memory_console.hpp"
 #include "testsupport/screens.hpp"
 
-namespace {
-
-std::string sorted_bytes(const SampleChars& sample) {
-    std::string bytes(sample.view());
-    std::sort(bytes.begin(), bytes.end(),
-              [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
-    return bytes;
-}
-
-}  // namespace
-
 TEST(SelectionSort, SortsAgainstAReferenceSort) {
-    const SampleChars samples[] = {framed_sample, "абвгдежз"_t, "зжедгвба"_t, "ааааоооо"_t, "яЯaA1бБ "_t, "ыыжжаазз"_t};
-    for (const auto& sample : samples) {
+    expect_sorts_like_reference(8, [](const SampleChars& sample) {
         CharArray cells = load_framed(sample);
         run_in_memory([&] { selection_sort(cells, 8); });
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cells.cell[1]), 8), sorted_bytes(sample));
-        EXPECT_EQ(cells.cell[9], 0);
-    }
+        return cells;
+    });
 }
 
 TEST(SelectionSort, TraceOfAStepInPlaceAndOfEqualMinimums) {

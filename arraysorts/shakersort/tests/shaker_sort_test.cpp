@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "arraysorts/tests/reference_sort.hpp"
 #include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 
@@ -91,21 +91,11 @@ TEST(ShakerSort, ShowsTheNinthCellWithoutSortingIt) {
 }
 
 TEST(ShakerSort, EndsInTheOrderOfAReferenceSort) {
-    const SampleChars samples[] = {
-        framed_sample, "зжедгвба"_t, "абвгдежз"_t, "вввввввв"_t, "баббабаа"_t,
-        "яаряапра"_t,  // both halves of the code page's lower-case letters
-        "zяAа1Яa!"_t,  // Latin and Cyrillic: bytes compare unsigned
-    };
-    for (const SampleChars& sample : samples) {
+    expect_sorts_like_reference(8, [](const SampleChars& sample) {
         CharArray cells = load_framed(sample);
-        std::string expected(reinterpret_cast<const char*>(&cells.cell[1]), 8);
-        std::sort(expected.begin(), expected.end(),
-                  [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
         run_in_memory([&] { shaker_sort(cells, 9); });
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cells.cell[1]), 8), expected)
-            << "sample " << std::string(sample.view());
-        EXPECT_EQ(cells.cell[9], 0);
-    }
+        return cells;
+    });
 }
 
 TEST(ShakersortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
