@@ -1,6 +1,7 @@
 #include "console/keys.hpp"
 
 #include "console/cp866.hpp"
+#include "console/short_text.hpp"
 
 // ---- Queue ------------------------------------------------------------------------------------------
 
@@ -34,39 +35,67 @@ constexpr unsigned char scan_home = 71, scan_end = 79, scan_page_up = 73, scan_p
 constexpr unsigned char scan_insert = 82, scan_delete = 83, scan_shift_tab = 15, scan_ctrl_at = 3;
 constexpr unsigned char scan_f1 = 59, scan_f11 = 133, scan_f12 = 134;
 
+constexpr unsigned char escape = 27;
+
 void push_extended(KeyQueue& out, unsigned char scan) {
     push_code(out, 0);
     push_code(out, scan);
 }
 
-// The PC scan code Alt with this key gives, or 0 for a key Alt does nothing with.
-unsigned char alt_scan_code(unsigned char key) {
-    static constexpr const char* letter_rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static constexpr unsigned char row_start[] = {16, 30, 44};
-    if (key >= 'A' && key <= 'Z') key = static_cast<unsigned char>(key - 'A' + 'a');
-    for (int row = 0; row < 3; ++row)
-        for (int i = 0; letter_rows[row][i] != 0; ++i)
-            if (static_cast<unsigned char>(letter_rows[row][i]) == key)
-                return static_cast<unsigned char>(row_start[row] + i);
-    if (key >= '1' && key <= '9') return static_cast<unsigned char>(120 + key - '1');
-    switch (key) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
+// The keys of a US keyboard by row, each as its plain and its shifted sign; along a row the scan codes
+// count up from the first.
+struct KeyRow {
+    const char* plain;
+    const char* shifted;
+    unsigned char first_scan;
+};
+
+constexpr KeyRow us_rows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 120}, {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30}, {"\\", "|", 43},
+    {"zxcvbnm,./", "ZXCVBNM<>?", 44},      {" ", " ", 57},
+};
+
+// The scan code Alt with the key of this sign gives, or 0 for a byte on no key.
+unsigned char alt_scan_code(unsigned char sign) {
+    for (const KeyRow& row : us_rows)
+        for (int i = 0; row.plain[i] != 0; ++i)
+            if (static_cast<unsigned char>(row.plain[i]) == sign || static_cast<unsigned char>(row.shifted[i]) == sign)
+                return static_cast<unsigned char>(row.first_scan + i);
+    return 0;
+}
+
+// The Russian layout: each letter (and №, Shift+3 there) over the US sign of the key it is on.
+constexpr auto russian_small = "йцукенгшщзхъфывапролджэёячсмитьбю№"_t;
+constexpr auto russian_capital = "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ№"_t;
+constexpr char russian_keys[] = "qwertyuiop[]asdfghjkl;'`zxcvbnm,.3";
+static_assert(russian_small.length == sizeof russian_keys - 1 && russian_capital.length == sizeof russian_keys - 1);
+
+// The US sign of the key a character is typed with, or 0 for a character on no key.
+unsigned char key_of_character(int code) {
+    if (code >= 0x20 && code < 0x7F) return static_cast<unsigned char>(code);
+    const int byte = cp866::byte_of(code);
+    // xterm's 8-bit Alt, behind an Escape as well: the character's low seven bits are the key.
+    if (code >= 0xA0 && code <= 0xFF && byte < 0x80) return static_cast<unsigned char>(code & 0x7F);
+    for (int i = 0; i < russian_small.length; ++i)
+        if (byte == russian_small.bytes[i] || byte == russian_capital.bytes[i])
+            return static_cast<unsigned char>(russian_keys[i]);
+    return 0;
+}
+
+// Alt with the key of `sign`: 0 and its scan code. Backspace (127), which has none, is Escape and then
+// Backspace, as the Escape form of it gives.
+void push_alt_key(KeyQueue& out, unsigned char sign) {
+    if (const unsigned char scan = alt_scan_code(sign); scan != 0) {
+        push_extended(out, scan);
+    } else {
+        push_code(out, escape);
+        push_code(out, sign == 127 ? 8 : sign);
     }
 }
 
-// The first number of a control sequence's parameters ("1;5" gives 1), or `fallback` when there is none.
+// The first number of a control sequence's parameters ("1;5" gives 1), `fallback` when there is none,
+// or -1 when it is not a plain number (a private marker such as '?').
 int first_parameter(const KeyDecoder& decoder, int fallback) {
     int value = 0;
     int digits = 0;
@@ -76,6 +105,14 @@ int first_parameter(const KeyDecoder& decoder, int fallback) {
         if (++digits > 4) return -1;
     }
     return digits == 0 ? fallback : value;
+}
+
+// The parameters are one number and nothing else: rxvt's form before '$'.
+bool lone_number(const KeyDecoder& decoder) {
+    if (decoder.not_a_key || decoder.parameter_count == 0) return false;
+    for (int i = 0; i < decoder.parameter_count; ++i)
+        if (decoder.parameters[i] < '0' || decoder.parameters[i] > '9') return false;
+    return true;
 }
 
 unsigned char letter_key(unsigned char final_byte) {
@@ -90,6 +127,17 @@ unsigned char letter_key(unsigned char final_byte) {
     case 'Q': return scan_f1 + 1;
     case 'R': return scan_f1 + 2;
     case 'S': return scan_f1 + 3;
+    default: return 0;
+    }
+}
+
+// rxvt's Shift (ESC [ a) and Ctrl (ESC O a) arrows.
+unsigned char small_letter_arrow(unsigned char final_byte) {
+    switch (final_byte) {
+    case 'a': return scan_up;
+    case 'b': return scan_down;
+    case 'c': return scan_right;
+    case 'd': return scan_left;
     default: return 0;
     }
 }
@@ -120,22 +168,45 @@ unsigned char tilde_key(int number) {
     }
 }
 
-// Decodes a finished "ESC [ parameters final" sequence.
-void finish_csi(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
-    unsigned char scan = 0;
-    if (!decoder.odd) {
-        if (final_byte == '~')
-            scan = tilde_key(first_parameter(decoder, 0));
-        else if (final_byte == 'Z')
-            scan = scan_shift_tab;
-        else if (first_parameter(decoder, 1) == 1)
-            scan = letter_key(final_byte);
+// The character an application keypad key sends after SS3, or 0.
+unsigned char keypad_character(unsigned char final_byte) {
+    if (final_byte >= 'j' && final_byte <= 'y') return static_cast<unsigned char>("*+,-./0123456789"[final_byte - 'j']);
+    switch (final_byte) {
+    case 'M': return 13;
+    case 'I': return 9;
+    case 'X': return '=';
+    default: return 0;
     }
-    if (scan != 0) push_extended(out, scan);
-    decoder.state = DecoderState::ground;
 }
 
-void start_utf8(KeyDecoder& decoder, unsigned char byte) {
+// ---- Decoder states -----------------------------------------------------------------------------------
+
+void start_sequence(KeyDecoder& decoder, DecoderState state) {
+    decoder.state = state;
+    decoder.parameter_count = 0;
+    decoder.not_a_key = false;
+}
+
+// An 8-bit control (raw, or as a UTF-8 character): the introducers start their sequence or string,
+// every other one is swallowed.
+void start_c1(KeyDecoder& decoder, int control) {
+    switch (control) {
+    case 0x9B: start_sequence(decoder, DecoderState::csi); break;
+    case 0x8F: start_sequence(decoder, DecoderState::ss3); break;
+    case 0x90:  // DCS
+    case 0x98:  // SOS
+    case 0x9D:  // OSC
+    case 0x9E:  // PM
+    case 0x9F:  // APC
+        decoder.state = DecoderState::control_string;
+        decoder.utf8_needed = 0;
+        break;
+    default: decoder.state = DecoderState::ground;
+    }
+}
+
+// Takes a UTF-8 lead byte; false for a byte that starts no character (a stray continuation, 0xF8..).
+bool start_utf8(KeyDecoder& decoder, unsigned char byte) {
     if ((byte & 0xE0) == 0xC0) {
         decoder.utf8_needed = 1;
         decoder.utf8_code = byte & 0x1F;
@@ -148,13 +219,19 @@ void start_utf8(KeyDecoder& decoder, unsigned char byte) {
         decoder.utf8_needed = 3;
         decoder.utf8_code = byte & 0x07;
         decoder.utf8_minimum = 0x10000;
-    } else
-        return;  // a stray continuation byte or an invalid lead: dropped
-    decoder.state = DecoderState::utf8;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void start_character(KeyDecoder& decoder, unsigned char byte, bool after_escape) {
+    decoder.state = start_utf8(decoder, byte) ? DecoderState::character : DecoderState::ground;
+    decoder.alt_character = after_escape;
 }
 
 void feed_ground(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    if (byte == 27) {
+    if (byte == escape) {
         decoder.state = DecoderState::escape;
     } else if (byte == 0) {
         // A bare 0 would announce a scan code, and the next key would be taken for it.
@@ -163,75 +240,122 @@ void feed_ground(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
         push_code(out, 8);
     } else if (byte < 0x80) {
         push_code(out, byte);
+    } else if (byte < 0xA0) {
+        start_c1(decoder, byte);
     } else {
-        start_utf8(decoder, byte);
+        start_character(decoder, byte, false);
     }
 }
 
-void feed_utf8(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    if ((byte & 0xC0) != 0x80) {  // broken character: drop it and read this byte afresh
-        decoder.state = DecoderState::ground;
-        feed_ground(decoder, byte, out);
-        return;
-    }
-    decoder.utf8_code = (decoder.utf8_code << 6) | (byte & 0x3F);
-    if (--decoder.utf8_needed > 0) return;
-    decoder.state = DecoderState::ground;
-    const int code = decoder.utf8_code;
-    if (code < decoder.utf8_minimum || code > 0x10FFFF) return;
-    // Only letters and signs count: the pictographs of bytes 1..31 and 127 are glyphs, not keys.
-    const int key = cp866::byte_of(code);
-    if (key >= 0x80) push_code(out, static_cast<unsigned char>(key));
+bool is_introducer(unsigned char byte) {
+    return byte == '[' || byte == 'O' || byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
 }
 
 void feed_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    decoder.parameter_count = 0;
-    decoder.odd = false;
-    if (byte == '[') {
-        decoder.state = DecoderState::csi;
-    } else if (byte == 'O') {
-        decoder.state = DecoderState::ss3;
-    } else if (byte == 27) {
-        push_code(out, 27);  // Escape pressed twice: the first is a lone Escape
-    } else if (const unsigned char scan = alt_scan_code(byte); scan != 0) {
-        push_extended(out, scan);
+    if (is_introducer(byte)) {
+        decoder.state = DecoderState::introducer;
+        decoder.introducer = byte;
+    } else if (byte == escape) {
+        push_code(out, escape);  // Escape pressed twice: the first is a lone Escape
+    } else if (byte >= 0x20 && byte < 0x7F) {
+        push_alt_key(out, byte);
         decoder.state = DecoderState::ground;
-    } else {
-        push_code(out, 27);
+    } else if (byte < 0xA0) {  // a control byte, 7-bit or 8-bit
+        push_code(out, escape);
         decoder.state = DecoderState::ground;
         feed_ground(decoder, byte, out);
+    } else {
+        start_character(decoder, byte, true);
     }
+}
+
+void feed_introducer(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    if (byte == escape) {  // the next key begins: the introducer came alone
+        push_alt_key(out, decoder.introducer);
+        decoder.state = DecoderState::escape;
+        return;
+    }
+    start_c1(decoder, decoder.introducer + 0x40);  // ESC [ is CSI, ESC ] is OSC ...
+    feed_byte(decoder, byte, out);
+}
+
+// A byte no sequence may hold: the sequence was cut off. It is dropped and the byte read afresh.
+void cut_off(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    decoder.state = DecoderState::ground;
+    feed_ground(decoder, byte, out);
+}
+
+void add_parameter(KeyDecoder& decoder, unsigned char byte) {
+    if (decoder.parameter_count < static_cast<int>(sizeof decoder.parameters) - 1)
+        decoder.parameters[decoder.parameter_count++] = static_cast<char>(byte);
+    else
+        decoder.not_a_key = true;
+}
+
+// Decodes a finished "CSI parameters final" sequence.
+void finish_csi(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
+    unsigned char scan = 0;
+    if (!decoder.not_a_key) {
+        if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')
+            scan = tilde_key(first_parameter(decoder, 0));  // rxvt: '$' Shift, '^' Ctrl, '@' both
+        else if (final_byte == 'Z')
+            scan = scan_shift_tab;
+        else if (decoder.parameter_count == 0 && small_letter_arrow(final_byte) != 0)
+            scan = small_letter_arrow(final_byte);
+        else if (first_parameter(decoder, 1) == 1)
+            scan = letter_key(final_byte);
+    }
+    if (scan != 0) push_extended(out, scan);
+    decoder.state = DecoderState::ground;
 }
 
 void feed_csi(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    if (byte == '[' && decoder.parameter_count == 0 && !decoder.odd) {
-        decoder.state = DecoderState::csi_bracket;
+    const bool nothing_yet = decoder.parameter_count == 0 && !decoder.not_a_key;
+    if (byte == '[' && nothing_yet) {
+        decoder.state = DecoderState::linux_function_key;
+    } else if (byte == 'M' && nothing_yet) {
+        decoder.state = DecoderState::mouse_report;
+        decoder.mouse_bytes_left = 3;
     } else if (byte >= 0x30 && byte <= 0x3F) {
-        if (decoder.parameter_count < static_cast<int>(sizeof decoder.parameters) - 1)
-            decoder.parameters[decoder.parameter_count++] = static_cast<char>(byte);
-        else
-            decoder.odd = true;
-    } else if (byte >= 0x20 && byte <= 0x2F) {
-        decoder.odd = true;  // intermediate bytes: no key we know has them
-    } else if (byte >= 0x40 && byte <= 0x7E) {
+        add_parameter(decoder, byte);
+    } else if ((byte >= 0x40 && byte <= 0x7E) || (byte == '$' && lone_number(decoder))) {
+        // '$' is an intermediate byte to ECMA-48, but rxvt ends Shift+key with it. A reply with '$' in
+        // it has a private marker or two numbers before it.
         finish_csi(decoder, byte, out);
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+        decoder.not_a_key = true;  // intermediate bytes: no key we know has them
     } else {
-        // A byte no sequence may hold: the sequence was cut off. Drop it, read the byte afresh.
-        decoder.state = DecoderState::ground;
-        feed_ground(decoder, byte, out);
+        cut_off(decoder, byte, out);
     }
+}
+
+// Decodes "SS3 parameters final": the parameters are old xterm's modifiers, ignored like the others.
+void finish_ss3(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
+    decoder.state = DecoderState::ground;
+    if (decoder.not_a_key || first_parameter(decoder, 1) < 0) return;
+    if (const unsigned char scan = letter_key(final_byte); scan != 0)
+        push_extended(out, scan);
+    else if (const unsigned char arrow = small_letter_arrow(final_byte); arrow != 0)
+        push_extended(out, arrow);
+    else if (const unsigned char character = keypad_character(final_byte); character != 0)
+        push_code(out, character);
 }
 
 void feed_ss3(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    decoder.state = DecoderState::ground;
-    if (byte >= 0x40 && byte <= 0x7E) {
-        if (const unsigned char scan = letter_key(byte); scan != 0) push_extended(out, scan);
+    if (byte >= 0x30 && byte <= 0x3F) {
+        add_parameter(decoder, byte);
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        finish_ss3(decoder, byte, out);
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+        // SS3 takes one character: this one ends it. Only the keypad's space is a key.
+        if (byte == ' ' && decoder.parameter_count == 0) push_code(out, ' ');
+        decoder.state = DecoderState::ground;
     } else {
-        feed_ground(decoder, byte, out);
+        cut_off(decoder, byte, out);
     }
 }
 
-void feed_csi_bracket(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+void feed_linux_function_key(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
     decoder.state = DecoderState::ground;
     if (byte >= 'A' && byte <= 'E')
@@ -240,27 +364,112 @@ void feed_csi_bracket(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
         feed_ground(decoder, byte, out);
 }
 
+void feed_mouse_report(KeyDecoder& decoder) {
+    // The button and the two coordinates, each a byte of any value.
+    if (--decoder.mouse_bytes_left == 0) decoder.state = DecoderState::ground;
+}
+
+void feed_control_string(KeyDecoder& decoder, unsigned char byte) {
+    if (decoder.utf8_needed > 0) {
+        // A character of the string: a continuation byte 0x9C in it is not ST, but U+009C is.
+        if ((byte & 0xC0) == 0x80) {
+            decoder.utf8_code = (decoder.utf8_code << 6) | (byte & 0x3F);
+            if (--decoder.utf8_needed == 0 && decoder.utf8_code == 0x9C && decoder.utf8_code >= decoder.utf8_minimum)
+                decoder.state = DecoderState::ground;
+            return;
+        }
+        decoder.utf8_needed = 0;  // broken: the byte counts by itself
+    }
+    switch (byte) {
+    case 0x07:  // BEL, xterm's end of OSC
+    case 0x9C:  // ST
+    case 0x18:  // CAN
+    case 0x1A:  // SUB
+        decoder.state = DecoderState::ground;
+        break;
+    case escape: decoder.state = DecoderState::string_escape; break;
+    default:
+        if (byte >= 0xC0) start_utf8(decoder, byte);
+    }
+}
+
+void feed_string_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    if (byte == '\\') {  // ST
+        decoder.state = DecoderState::ground;
+        return;
+    }
+    // Not the string's end: the string was cut off, and this Escape begins a key.
+    decoder.state = DecoderState::escape;
+    feed_escape(decoder, byte, out);
+}
+
+// A whole character, typed or after an Escape.
+void finish_character(KeyDecoder& decoder, int code, KeyQueue& out) {
+    if (code >= 0x80 && code < 0xA0) {  // an 8-bit control in its UTF-8 form
+        if (decoder.alt_character) push_code(out, escape);
+        start_c1(decoder, code);
+        return;
+    }
+    if (decoder.alt_character) {
+        if (const unsigned char key = key_of_character(code); key != 0) push_alt_key(out, key);
+        return;
+    }
+    // Only letters and signs count: the pictographs of bytes 1..31 and 127 (¶ and § among them) are
+    // glyphs, not keys.
+    if (const int byte = cp866::byte_of(code); byte >= 0x80)
+        push_code(out, static_cast<unsigned char>(byte));
+    else if (code >= 0xA0 && code <= 0xFF)
+        push_alt_key(out, static_cast<unsigned char>(code & 0x7F));  // xterm's 8-bit Alt
+}
+
+void feed_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    if ((byte & 0xC0) != 0x80) {  // broken character: drop it and read this byte afresh
+        cut_off(decoder, byte, out);
+        return;
+    }
+    decoder.utf8_code = (decoder.utf8_code << 6) | (byte & 0x3F);
+    if (--decoder.utf8_needed > 0) return;
+    decoder.state = DecoderState::ground;
+    const int code = decoder.utf8_code;
+    if (code < decoder.utf8_minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
+    finish_character(decoder, code, out);
+}
+
 }  // namespace
 
 void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     switch (decoder.state) {
     case DecoderState::ground: feed_ground(decoder, byte, out); break;
     case DecoderState::escape: feed_escape(decoder, byte, out); break;
+    case DecoderState::introducer: feed_introducer(decoder, byte, out); break;
     case DecoderState::csi: feed_csi(decoder, byte, out); break;
-    case DecoderState::csi_bracket: feed_csi_bracket(decoder, byte, out); break;
     case DecoderState::ss3: feed_ss3(decoder, byte, out); break;
-    case DecoderState::utf8: feed_utf8(decoder, byte, out); break;
+    case DecoderState::linux_function_key: feed_linux_function_key(decoder, byte, out); break;
+    case DecoderState::mouse_report: feed_mouse_report(decoder); break;
+    case DecoderState::control_string: feed_control_string(decoder, byte); break;
+    case DecoderState::string_escape: feed_string_escape(decoder, byte, out); break;
+    case DecoderState::character: feed_character(decoder, byte, out); break;
     }
 }
 
 void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
-    if (decoder.state == DecoderState::escape) push_code(out, 27);
-    decoder.state = DecoderState::ground;
+    if (decoder.state == DecoderState::escape) {
+        push_code(out, escape);
+        decoder.state = DecoderState::ground;
+    } else if (decoder.state == DecoderState::introducer) {
+        push_alt_key(out, decoder.introducer);
+        decoder.state = DecoderState::ground;
+    }
 }
 
-void feed_end(KeyDecoder& decoder, KeyQueue& out) { feed_timeout(decoder, out); }
+void feed_end(KeyDecoder& decoder, KeyQueue& out) {
+    feed_timeout(decoder, out);
+    decoder = KeyDecoder{};
+}
 
-bool decoder_waiting(const KeyDecoder& decoder) { return decoder.state != DecoderState::ground; }
+bool decoder_waiting(const KeyDecoder& decoder) {
+    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer;
+}
 
 // ---- Line editing ----------------------------------------------------------------------------------
 

@@ -3,12 +3,29 @@
 // Both are pure: no input or output here, so they are tested and fuzzed without a terminal.
 //
 // Key codes: a character key gives its code page 866 byte (typed UTF-8 is converted; a character the
-// code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27.
+// code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27;
+// the application keypad's keys (ESC O M, ESC O j .. ESC O y, ESC O X) give the character on them.
 // A key without a character code gives 0 and then its PC scan code: Up 72, Down 80, Left 75, Right 77,
 // Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83, F1..F10 59..68, F11 133, F12 134, Shift+Tab 15,
-// Ctrl+@ (a NUL byte, which most terminals send for Ctrl+Space) 3, and Alt with a letter or sign key
-// that key's scan code (Alt+Q 16 ... Alt+M 50, Alt+comma 51), with a digit 120..129. An escape sequence that is not
-// understood is swallowed whole.
+// Ctrl+@ (a NUL byte, which most terminals send for Ctrl+Space) 3. Shift, Ctrl and Alt with these keys
+// give the key alone: xterm's ESC [ 1 ; 5 A and rxvt's ESC O a are both Up.
+// Alt with a character key gives 0 and the scan code of the key the character is on: Alt+Q 16 ... Alt+M 50,
+// Alt+comma 51, Alt+Space 57, Alt with a digit 120..129; a shifted sign is its key (Alt+! 120, Alt+{ 26)
+// and a Cyrillic letter its key on the Russian layout (Alt+Ж is Alt+; 39, Alt+ё Alt+` 41). Terminals
+// send Alt as Escape before the character, or (xterm) as the character U+00A0..U+00FF whose low seven
+// bits are the key; the four of those that code page 866 has (no-break space, ¤, °, ·) stay characters.
+// Escape before a character on no key gives nothing; before a control byte it is a lone Escape and
+// that key (Escape then Enter: 27, 13).
+// Whatever else a terminal sends is swallowed whole in ECMA-48's shapes, the keys after it kept:
+// control sequences (ESC [ or CSI, parameters, intermediates, a final byte; rxvt's '$' ends one only
+// after a lone number), control strings (OSC, DCS, SOS, PM, APC, up to ST or BEL; CAN or SUB cancels
+// one, an Escape that does not end one starts a new key), legacy mouse reports (ESC [ M and three
+// bytes). The 8-bit introducers count both as bytes 0x80..0x9F and as UTF-8 characters U+0080..U+009F.
+//
+// Time tells only a lone Escape from a sequence: when escape_wait_ms pass with nothing more after an
+// Escape, or after an Escape and an introducer ([ O ] P X ^ _), they are Escape (27), or Alt with the
+// introducer's key (Alt+[ 0, 26). Nothing else is cut by a pause: a sequence or a character is put
+// together when the rest comes, and only the end of input drops what is left of one.
 #pragma once
 
 // Key codes decoded and not yet read.
@@ -23,32 +40,48 @@ void push_code(KeyQueue& queue, unsigned char code);
 unsigned char pop_code(KeyQueue& queue);
 void clear_queue(KeyQueue& queue);
 
-enum class DecoderState { ground, escape, csi, csi_bracket, ss3, utf8 };
+enum class DecoderState {
+    ground,              // between keys
+    escape,              // an Escape, nothing after it yet
+    introducer,          // an Escape and an introducer, nothing after them yet
+    csi,                 // a control sequence: parameters and intermediates up to the final byte
+    ss3,                 // after SS3 (ESC O): parameters, then the key's byte
+    linux_function_key,  // ESC [ [: the Linux console's F1..F5 follow
+    mouse_report,        // the three bytes of a legacy mouse report
+    control_string,      // the body of a control string, up to ST or BEL
+    string_escape,       // an Escape inside a control string: ST, or the start of a new key
+    character,           // a UTF-8 character's continuation bytes
+};
 
 struct KeyDecoder {
     DecoderState state = DecoderState::ground;
-    char parameters[16] = {};  // parameter bytes of a control sequence, cut at 15
+    unsigned char introducer = 0;  // in state introducer: the byte after the Escape
+    char parameters[16] = {};      // parameter bytes of a control sequence, cut at 15
     int parameter_count = 0;
-    bool odd = false;      // the sequence holds bytes that make it not understood
-    int utf8_code = 0;     // the character collected so far
-    int utf8_needed = 0;   // continuation bytes still to come
-    int utf8_minimum = 0;  // smallest code point for the sequence's length (overlong forms rejected)
+    bool not_a_key = false;      // the sequence has a byte no key's form has: it ends as nothing
+    int mouse_bytes_left = 0;    // of a legacy mouse report
+    bool alt_character = false;  // the character being read came right after an Escape: it is Alt+key
+    int utf8_code = 0;           // the character collected so far
+    int utf8_needed = 0;         // continuation bytes still to come (in a control string too)
+    int utf8_minimum = 0;        // smallest code point for the sequence's length (overlong forms rejected)
 };
 
 // Feeds one byte; codes of finished keys go to `out`: at most two, or three when an Escape was held
 // (Escape then a NUL gives 27, 0, 3).
 void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 
-// The short wait for more bytes ran out: a held lone Escape becomes 27, anything else held is dropped.
+// The short wait on a terminal ran out with nothing more arriving: a held Escape becomes 27, a held
+// Escape and introducer that Alt key. Anything else held stays held, to be finished by the bytes to come.
 void feed_timeout(KeyDecoder& decoder, KeyQueue& out);
 
-// The input ended: a held lone Escape becomes 27, anything else held is dropped.
+// The input ended: a held Escape, or Escape and introducer, gives its key as after the wait; anything
+// else held is dropped, and the decoder starts afresh.
 void feed_end(KeyDecoder& decoder, KeyQueue& out);
 
-// True while the decoder holds the start of a sequence and would like to wait for the rest.
+// True only while the wait would tell something: an Escape, or an Escape and an introducer, is held.
 bool decoder_waiting(const KeyDecoder& decoder);
 
-// How long to wait for the rest of a sequence before feed_timeout.
+// How long a terminal is given to send the rest of a sequence before feed_timeout.
 inline constexpr int escape_wait_ms = 40;
 
 // ---- Line editing ----------------------------------------------------------------------------------

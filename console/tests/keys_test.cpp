@@ -5,84 +5,153 @@
 #include <string>
 #include <vector>
 
+#include "console/cp866.hpp"
+#include "testsupport/key_encodings.hpp"
+
 namespace {
 
+using Codes = std::vector<int>;
+
+void drain(KeyQueue& queue, Codes& into) {
+    while (!queue_empty(queue)) into.push_back(pop_code(queue));
+}
+
 // Decodes `chunks`, letting the short wait run out after each one.
-std::vector<int> decode(const std::vector<std::string>& chunks) {
+Codes decode(const std::vector<std::string>& chunks) {
     KeyDecoder decoder;
     KeyQueue queue;
-    std::vector<int> codes;
+    Codes codes;
     for (const auto& chunk : chunks) {
         for (char byte : chunk) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
         feed_timeout(decoder, queue);
-        while (!queue_empty(queue)) codes.push_back(pop_code(queue));
+        drain(queue, codes);
     }
     return codes;
 }
 
+std::string shown(const std::vector<std::string>& chunks) {
+    std::string text;
+    for (const auto& chunk : chunks) text += chunk + "|";
+    return text;
+}
+
 }  // namespace
 
-TEST(KeyDecoder, GivesCharacterCodesAndScanCodes) {
-    struct Case {
-        std::vector<std::string> input;
-        std::vector<int> codes;
-    };
-    const Case cases[] = {
-        {{"a1"}, {'a', '1'}},
-        {{"\r"}, {13}},
-        {{"\x7f"}, {8}},
-        {{"\b"}, {8}},
-        {{"\t"}, {9}},
-        {{"ж"}, {0xA6}},  // typed UTF-8 becomes its code page 866 byte
-        {{"Ё№"}, {0xF0, 0xFC}},
-        {{"€x"}, {'x'}},     // a character the code page lacks gives nothing
-        {{"\xd0x"}, {'x'}},  // a broken character is dropped, the next byte kept
-        {{"\xc0\xaf"}, {}},  // overlong form
-        {{"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"}, {0, 72, 0, 80, 0, 77, 0, 75}},
-        {{"\x1bOA", "\x1bOD"}, {0, 72, 0, 75}},  // application cursor keys
-        {{"\x1b[1;5A"}, {0, 72}},                // with a modifier
-        {{"\x1b[1~", "\x1b[H", "\x1bOH", "\x1b[7~"}, {0, 71, 0, 71, 0, 71, 0, 71}},
-        {{"\x1b[4~", "\x1b[F", "\x1b[8~", "\x1bOF"}, {0, 79, 0, 79, 0, 79, 0, 79}},
-        {{"\x1b[5~", "\x1b[6~", "\x1b[2~", "\x1b[3~"}, {0, 73, 0, 81, 0, 82, 0, 83}},
-        {{"\x1bOP", "\x1b[11~", "\x1b[[A"}, {0, 59, 0, 59, 0, 59}},
-        {{"\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[21~"}, {0, 62, 0, 63, 0, 64, 0, 68}},
-        {{"\x1b[23~", "\x1b[24~"}, {0, 133, 0, 134}},
-        {{"\x1b[Z"}, {0, 15}},
-        {{"\x1bn", "\x1bm", "\x1b,"}, {0, 49, 0, 50, 0, 51}},  // Alt+N, Alt+M, Alt+comma
-        {{"\x1bq", "\x1bQ",
-          "\x1b"
-          "1",
-          "\x1b"
-          "0"},
-         {0, 16, 0, 16, 0, 120, 0, 129}},
-        {{"\x1b"}, {27}},                  // a lone Escape, once the wait ran out
-        {{"\x1b", "ab"}, {27, 'a', 'b'}},  // letters after the wait are letters
-        {{"\x1b\x1b"}, {27, 27}},
-        {{"\x1b[99~x"}, {'x'}},    // not understood: swallowed whole
-        {{"\x1b[?1;2cx"}, {'x'}},  // a terminal's reply, swallowed
-        {{"\x1b["}, {}},           // cut off
-        {{"\x1b[", "A"}, {'A'}},   // cut off by the wait: the rest is ordinary
-        {{"\x1b[1\r"}, {13}},      // a control byte ends a broken sequence and counts
-        {{"\x1b\r"}, {27, 13}},
-        {{std::string("a\0b\0", 4)}, {'a', 0, 3, 'b', 0, 3}},  // Ctrl+@: a key of its own, none lost
-    };
-    for (const auto& c : cases) {
-        std::string shown;
-        for (const auto& chunk : c.input) shown += chunk + "|";
-        EXPECT_EQ(decode(c.input), c.codes) << shown;
+// Every row of the shared table, fed whole, and byte by byte with the wait running out between any
+// two bytes where a pause cannot tell anything; and no byte gives more codes than the console reads for.
+TEST(KeyDecoder, EveryTerminalsEncodingGivesItsCodes) {
+    for (const auto& row : key_encodings::table) {
+        const std::string label = std::string(row.terminal) + ": " + row.key;
+        EXPECT_EQ(decode({std::string(row.bytes)}), row.codes) << label << ", whole";
+
+        KeyDecoder decoder;
+        KeyQueue queue;
+        Codes codes;
+        for (std::size_t i = 0; i < row.bytes.size(); ++i) {
+            if (i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
+            const int before = queue.count;
+            feed_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue);
+            const bool after_escape = i > 0 && row.bytes[i - 1] == '\x1b';
+            EXPECT_LE(queue.count - before, after_escape ? 3 : 2) << label << ", byte " << i;
+            drain(queue, codes);
+        }
+        feed_end(decoder, queue);
+        drain(queue, codes);
+        EXPECT_EQ(codes, row.codes) << label << ", byte by byte";
     }
 }
 
-TEST(KeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
-    KeyDecoder decoder;
-    KeyQueue queue;
-    EXPECT_FALSE(decoder_waiting(decoder));
-    feed_byte(decoder, 27, queue);
-    EXPECT_TRUE(decoder_waiting(decoder));
-    feed_byte(decoder, '[', queue);
-    EXPECT_TRUE(decoder_waiting(decoder));
-    feed_byte(decoder, 'A', queue);
-    EXPECT_FALSE(decoder_waiting(decoder));
+// Only a lone Escape, or Escape and an introducer, is told by the wait; a pause anywhere else loses
+// nothing, on a terminal or from a pipe.
+TEST(KeyDecoder, APauseTellsOnlyALoneEscape) {
+    struct Case {
+        std::vector<std::string> chunks;  // the wait runs out after each
+        Codes codes;
+    };
+    // A character's UTF-8 bytes, the first `n` of them and the rest.
+    const auto halves = [](const std::string& character, std::size_t n) {
+        return std::vector<std::string>{character.substr(0, n), character.substr(n)};
+    };
+    const Case cases[] = {
+        {{"\x1b", "ab"}, {27, 'a', 'b'}},  // letters after the wait are letters
+        {{"\x1b", "\x1b[A"}, {27, 0, 72}},
+        {{"\x1b", "\x1b"}, {27, 27}},
+        {{"\x1b[", "A"}, {0, 26, 'A'}},  // an introducer alone is Alt with its key
+        {{"\x1bO", "P"}, {0, 24, 'P'}},
+        {{"\x1b]", "x"}, {0, 27, 'x'}},
+        {{"\x1b", "[A"}, {27, '[', 'A'}},
+        {halves("ж", 1), {cp866::byte_of(U'ж')}},  // a character split by a pause is kept
+        {halves("░", 2), {cp866::byte_of(U'░')}},
+        {halves("░", 1), {cp866::byte_of(U'░')}},
+        {{"\x1b[1;", "5A"}, {0, 72}},  // so is a sequence
+        {{"\x1b[1;", "ab"}, {'b'}},    // whose final byte came after the pause
+        {{"\x1bO2", "P"}, {0, 59}},
+        {{"\x1b[M", " !", "!x"}, {'x'}},  // a mouse report, in three pieces
+        {{"\x1b]11;rgb:0000", "/0000/0000\x1b", "\\x"}, {'x'}},
+        {halves("\x1bж", 2), {0, 39}},  // Alt+ж
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.chunks), c.codes) << shown(c.chunks);
+}
+
+// The end of input gives a held Escape or introducer its key and drops anything else held; the key
+// after it reads afresh.
+TEST(KeyDecoder, TheEndOfInputEndsWhatIsHeld) {
+    struct Case {
+        std::string held;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"\x1b", {27}},
+        {"\x1b[", {0, 26}},
+        {"\x1b_", {0, 130}},
+        {"\x1b[1;", {}},
+        {"\x1bO2", {}},
+        {"\x1b[[", {}},
+        {"\xd0", {}},
+        {"\x1b\xd0", {}},
+        {"\x1b]11;rgb", {}},
+        {"\x1b]11;\x1b", {}},
+        {"\x1b]2;\xc5", {}},
+        {"\x1b[M!", {}},
+        {"\x9b"
+         "1",
+         {}},
+        {"\x90", {}},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        KeyQueue queue;
+        Codes codes;
+        for (char byte : c.held) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+        feed_timeout(decoder, queue);  // what the wait leaves held, the end drops
+        feed_end(decoder, queue);
+        drain(queue, codes);
+        EXPECT_EQ(codes, c.codes) << shown({c.held});
+        EXPECT_EQ(decoder.state, DecoderState::ground) << shown({c.held});
+        for (char byte : std::string("\x1b[Aq")) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+        codes.clear();
+        drain(queue, codes);
+        EXPECT_EQ(codes, (Codes{0, 72, 'q'})) << shown({c.held}) << ": the next keys";
+    }
+}
+
+TEST(KeyDecoder, WaitsOnlyWhileALoneEscapeOrIntroducerIsHeld) {
+    struct Case {
+        std::string bytes;
+        bool waiting;
+    };
+    const Case cases[] = {
+        {"", false},       {"\x1b", true},      {"\x1b\x1b", true},      {"\x1b[", true},         {"\x1bO", true},
+        {"\x1b]", true},   {"\x1bP", true},     {"\x1b_", true},         {"\x1b[A", false},       {"\x1b[1", false},
+        {"\x1b[[", false}, {"\x1b[M", false},   {"\x1bn", false},        {"\x1b\xd0", false},     {"\xd0", false},
+        {"\x9b", false},   {"\x1b]11;", false}, {"\x1b]11;\x1b", false}, {"\x1b]11;\x1b]", true}, {"\x1b[\x1b", true},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        KeyQueue queue;
+        for (char byte : c.bytes) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+        EXPECT_EQ(decoder_waiting(decoder), c.waiting) << shown({c.bytes});
+    }
 }
 
 namespace {
