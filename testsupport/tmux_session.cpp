@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -39,14 +41,18 @@ std::string tmux(const TmuxSession& session, std::vector<std::string> arguments,
     const int failed = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    std::string output;
-    if (failed == 0) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
-        int status = 0;
-        waitpid(pid, &status, 0);
+    if (failed != 0) {
+        // Without tmux every wait would run to its deadline and end in a diff against an empty screen.
+        close(out[0]);
+        throw std::runtime_error(failed == ENOENT ? "tmux is not installed: the end-to-end tests run the programs in it"
+                                                  : "tmux could not be started: " + std::string(std::strerror(failed)));
     }
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    waitpid(pid, &status, 0);
     close(out[0]);
     return output;
 }
@@ -73,32 +79,41 @@ TmuxSession start_tmux(const std::string& command, int width, int height) {
     TmuxSession session;
     char directory[] = "/tmp/screens-tmux-XXXXXX";
     if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp");
-    session.socket = std::string(directory) + "/socket";
-    const std::string config = std::string(directory) + "/tmux.conf";
-    std::ofstream(config) << "set -g status off\n"
-                             "set -g remain-on-exit on\n"
-                             "set -g remain-on-exit-format \"\"\n"
-                             "set -g history-limit 2000\n"
-                             "set -g escape-time 0\n"
-                             "set -g default-terminal screen\n";
+    session.directory = directory;
+    session.socket = session.directory + "/socket";
+    session.config = session.directory + "/tmux.conf";
+    std::ofstream(session.config) << "set -g status off\n"
+                                     "set -g remain-on-exit on\n"
+                                     "set -g remain-on-exit-format \"\"\n"
+                                     "set -g history-limit 2000\n"
+                                     "set -g escape-time 0\n"
+                                     "set -g default-terminal screen\n";
     // The pane runs the command through sh with a UTF-8 locale, whatever the caller's environment.
     setenv("LC_ALL", "C.UTF-8", 1);
-    tmux(session,
-         {"-f", config, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height), "sh", "-c",
-          command},
-         false);
-    session.running = true;
+    session.running = true;  // from here on stop_tmux removes the folder, also when tmux cannot start
+    try {
+        tmux(session,
+             {"-f", session.config, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height),
+              "sh", "-c", command},
+             false);
+    } catch (...) {
+        stop_tmux(session);
+        throw;
+    }
     return session;
 }
 
-void stop_tmux(TmuxSession& session) {
+void stop_tmux(TmuxSession& session) noexcept {
     if (!session.running) return;
-    tmux(session, {"kill-server"});
     session.running = false;
-    const std::string directory = session.socket.substr(0, session.socket.rfind('/'));
+    try {
+        tmux(session, {"kill-server"});
+    } catch (const std::exception&) {
+        // Where tmux cannot be started no server of this session runs; its folder goes all the same.
+    }
     unlink(session.socket.c_str());
-    unlink((directory + "/tmux.conf").c_str());
-    rmdir(directory.c_str());
+    unlink(session.config.c_str());
+    rmdir(session.directory.c_str());
 }
 
 std::vector<std::string> capture_screen(const TmuxSession& session) {

@@ -12,17 +12,20 @@
 #include <vector>
 
 struct TmuxSession {
-    std::string socket;  // private socket path
+    std::string directory;  // private folder of the socket and the configuration
+    std::string socket;     // private socket path
+    std::string config;     // the server's configuration file
     bool running = false;
 };
 
-// Starts `command` (run by sh) in a new width x height pane.
+// Starts `command` (run by sh) in a new width x height pane. Every call that runs tmux throws
+// std::runtime_error when tmux cannot be started (not installed), so a test fails at once saying so.
 TmuxSession start_tmux(const std::string& command, int width = 80, int height = 25);
 
-// Ends the session's tmux server; safe to call twice.
-void stop_tmux(TmuxSession& session);
+// Ends the session's tmux server; safe to call twice, and never throws, so that a guard can call it.
+void stop_tmux(TmuxSession& session) noexcept;
 
-// Ends the session however the test leaves, a failed ASSERT included.
+// Ends the session however the test leaves, a failed ASSERT or a thrown exception included.
 struct SessionGuard {
     TmuxSession& session;
     ~SessionGuard() { stop_tmux(session); }
