@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "checks.hpp"
@@ -17,13 +18,23 @@ std::string valgrind_path() {
     return "";
 }
 
+// Whether the tests run on CI (CI set, and neither "false" nor "0"), where nothing may be skipped.
+bool under_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0' && std::string(ci) != "false" && std::string(ci) != "0";
+}
+
 class UnderMemcheck : public testing::TestWithParam<ProgramCase> {};
 
 }  // namespace
 
 TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
     const std::string valgrind = valgrind_path();
-    if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed";
+    if (valgrind.empty()) {
+        // A CI machine must have every test tool: there a missing one fails instead of skipping.
+        if (under_ci()) FAIL() << "valgrind is not installed (under CI=true a missing test tool is a failure)";
+        GTEST_SKIP() << "valgrind is not installed";
+    }
     const std::string name = GetParam().name;
     for (const Stream output : {Stream::terminal, Stream::pipe}) {
         Launch launch;

@@ -1,7 +1,8 @@
 # common.sh: what the packaging tests share. Sourced, not run.
 #
 # A test prints what is wrong and ends with status 1, or ends with status 77 (CTest's skip) when a tool
-# it needs is missing; nothing here depends on the caller's locale or working folder.
+# it needs is missing; nothing here depends on the caller's locale or working folder. Under CI=true a
+# missing tool is a failure instead: a CI machine that lacks one must not pass.
 export LC_ALL=C
 
 failures=0
@@ -11,14 +12,38 @@ fail() {
     failures=$((failures + 1))
 }
 
+under_ci() {
+    case "${CI:-}" in
+    "" | false | 0) return 1 ;;
+    *) return 0 ;;
+    esac
+}
+
+# skip_without TOOL...: ends the test, as skipped, unless every TOOL is installed.
 skip_without() {
     local tool
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
+            if under_ci; then
+                echo "FAIL: $tool is not installed (under CI=true a missing test tool is a failure, not a skip)"
+                exit 1
+            fi
             echo "SKIP: $tool is not installed"
             exit 77
         fi
     done
+}
+
+# have TOOL: whether TOOL is installed, for checks that are left out without it; under CI=true a
+# missing TOOL is a failure, counted once.
+missing_tools=" "
+have() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    if under_ci && [[ $missing_tools != *" $1 "* ]]; then
+        fail "$1 is not installed (under CI=true a missing test tool is a failure)"
+    fi
+    missing_tools+="$1 "
+    return 1
 }
 
 finish() {
@@ -68,7 +93,7 @@ check_manual_page() {
         fail "$name: $page is not a sound gzip file"
         return
     fi
-    if command -v man >/dev/null 2>&1; then
+    if have man; then
         if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^ *$name - "; then
             fail "$name: man -l $page does not show the NAME line"
         fi

@@ -40,7 +40,7 @@ for program in "$@"; do
     fi
     check_program "$resolved" "$build/bin/$program"
     check_manual_page "$prefix/share/man/man6/$program.6.gz" "$program"
-    if command -v man >/dev/null 2>&1; then
+    if have man; then
         located=$(env -u MANPATH PATH="$prefix/bin:$PATH" man -w 6 "$program" 2>/dev/null)
         if [ "$located" != "$prefix/share/man/man6/$program.6.gz" ]; then
             fail "$program: with the prefix on PATH, man -w 6 $program finds '$located'"

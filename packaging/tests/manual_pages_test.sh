@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every program has a manual page in section 6 that formats without a single warning (groff -ww, and
-# mandoc's lint and man -l where they are installed), whose NAME line whatis can read, and which has the
-# sections a user looks for: the keys, the exit statuses 0, 255, 202 and 203, and the failure message.
+# Every program has a manual page in section 6 that formats without a single warning (groff -ww, man -l,
+# and mandoc's lint where it is installed), whose NAME line whatis can read, and which has the sections
+# a user looks for: the keys, the exit statuses 0, 255, 202 and 203, and the failure message.
 #
 # manual_pages_test.sh MAN_DIR PROGRAM...
 set -uo pipefail
@@ -25,11 +25,11 @@ for program in "$@"; do
         lint=$(mandoc -Tlint "$page" 2>&1)
         [ -z "$lint" ] || fail "$program: mandoc -Tlint: $lint"
     fi
-    if command -v man >/dev/null 2>&1; then
+    if have man; then
         warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "$program: man --warnings -l warns: $warnings"
     fi
-    if command -v lexgrog >/dev/null 2>&1; then
+    if have lexgrog; then
         summary=$(lexgrog "$page" 2>&1)
         [[ "$summary" == "$page: \"$program - "* ]] || fail "$program: whatis reads the NAME line as: $summary"
     fi
