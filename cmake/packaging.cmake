@@ -9,22 +9,32 @@ include(GNUInstallDirs)
 # The programs are the rows of the table in cmake/programs.cmake (suite_programs).
 install(TARGETS ${suite_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages: man/<program>.6, compressed at build time (gzip -n keeps the archive free of the build's
-# time and file name, so the package is the same from one build to the next).
+# Manual pages: each put together by cmake/manual_page.cmake from the program's own part,
+# man/<program>.6.in, and the sections every page shares, man/common/*.roff, into man/<program>.6 of
+# the build (which the package tests check), then compressed (gzip -n keeps the archive free of the
+# build's time and file name, so the package is the same from one build to the next).
 find_program(GZIP_PROGRAM gzip)
+file(GLOB manual_page_pieces CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/common/*.roff)
+string(REPLACE ";" "," program_names "${suite_programs}")
 set(manual_pages "")
 foreach(program IN LISTS suite_programs)
-  set(page ${CMAKE_SOURCE_DIR}/man/${program}.6)
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.6)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${program} -DKEY=${suite_program_${program}_key}
+            -DINPUT=${suite_program_${program}_input} -DVERSION=${PROJECT_VERSION} -DPROGRAMS=${program_names}
+            -DMAN_DIR=${CMAKE_SOURCE_DIR}/man -DOUTPUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/man/${program}.6.in ${manual_page_pieces} ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+    COMMENT "Putting together the manual page of ${program}"
+    VERBATIM)
   if(GZIP_PROGRAM)
-    set(built ${CMAKE_BINARY_DIR}/man/${program}.6)
     add_custom_command(
-      OUTPUT ${built}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${page} ${built}
-      COMMAND ${GZIP_PROGRAM} -9nf ${built}
+      OUTPUT ${page}.gz
+      COMMAND ${GZIP_PROGRAM} -9nkf ${page}
       DEPENDS ${page}
       COMMENT "Compressing the manual page of ${program}"
       VERBATIM)
-    list(APPEND manual_pages ${built}.gz)
+    list(APPEND manual_pages ${page}.gz)
   else()
     list(APPEND manual_pages ${page})
   endif()
@@ -68,7 +78,7 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
   set(package_tests ${CMAKE_SOURCE_DIR}/packaging/tests)
   set(package_scratch ${CMAKE_BINARY_DIR}/package-tests)
   add_test(NAME package.manual_pages
-           COMMAND bash ${package_tests}/manual_pages_test.sh ${CMAKE_SOURCE_DIR}/man ${suite_programs})
+           COMMAND bash ${package_tests}/manual_pages_test.sh ${CMAKE_BINARY_DIR}/man ${suite_programs})
   add_test(NAME package.install
            COMMAND bash ${package_tests}/install_test.sh ${CMAKE_BINARY_DIR} ${package_scratch}/install
                    ${suite_programs})

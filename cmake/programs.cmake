@@ -1,8 +1,9 @@
 # The suite's programs, one row each: the name, the key that takes it through to its normal end, and
 # whether it waits for a line ("line") or reads single keys ("keys"). This is the one list of them:
-# the packaging and the fault suite take `suite_programs` from here, the tests take the rows from the
-# header written below (see testsupport/programs.hpp), and bench/run and scripts/readme-screens read
-# the names from the rows themselves, so keep each row on one line of its own.
+# the packaging, the manual pages (whose shared sections take the key and the kind of input from
+# here) and the fault suite take them from the variables below, the tests from the header written
+# below (see testsupport/programs.hpp), and bench/run and scripts/readme-screens read the names from
+# the rows themselves (scripts/program-names), so keep each row on one line of its own.
 set(suite_program_table
   "hashprobe   3      keys"
   "listmerge   Enter  line"
