@@ -89,11 +89,17 @@ TEST(MemoryAndStack, TheNthAllocationFailingStopsWith203ForEveryN) {
 }
 
 TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
-    for (const long stack : {0L, 1 * megabyte, 64 * megabyte}) {
+    // The limit as a shell sets it; without one, or with one above what is guarded, the program
+    // brings it down to what its guard can tell.
+    for (const char* stack : {"", "1024", "65536", "2097152", "unlimited"}) {
+        const std::string probe_path = built_program("fault_probe");
         Launch launch = probe("stack");
-        launch.stack_limit = stack;
-        const Outcome outcome = run_program(launch, std::chrono::seconds(20));
-        const std::string label = "stack limit " + std::to_string(stack / megabyte) + " MiB";
+        std::string command = std::string(*stack ? "ulimit -s " : "") + stack + (*stack ? "; " : "");
+        command += "exec '" + probe_path + "' stack";
+        launch.program = "/bin/sh";
+        launch.arguments = {"-c", command};
+        const Outcome outcome = run_program(launch, std::chrono::seconds(30));
+        const std::string label = std::string("stack limit ") + (*stack ? stack : "as found");
         EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
         EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
         EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
@@ -101,7 +107,18 @@ TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
         ASSERT_TRUE(
             std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
             << label << ": " << outcome.error;
-        EXPECT_NE(function_at(launch.program, parts[1]).find("descend"), std::string::npos) << label;
+        EXPECT_NE(function_at(probe_path, parts[1]).find("descend"), std::string::npos) << label;
+        EXPECT_NE(outcome.output.find("глубже"), std::string::npos) << label << ": what was buffered is written first";
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
     }
+}
+
+TEST(MemoryAndStack, TheProgramNameIn202IsShownWithItsControlBytesEscaped) {
+    Launch launch = probe("stack");
+    launch.program = "/bin/bash";
+    launch.arguments = {"-c", "exec -a $'\\e[31mred\\x9b' '" + built_program("fault_probe") + "' stack"};
+    const Outcome outcome = run_program(launch, std::chrono::seconds(30));
+    EXPECT_EQ(outcome.exit_status, 202) << describe(outcome);
+    EXPECT_EQ(outcome.error.find('\x1b'), std::string::npos) << outcome.error;
+    EXPECT_EQ(outcome.error.rfind("Runtime error 202 at \\x1b[31mred\\x9b+0x", 0), 0u) << outcome.error;
 }

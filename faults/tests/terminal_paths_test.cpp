@@ -38,25 +38,36 @@ std::optional<std::string> wait_for_note(const Recorded& recorded, const std::st
     return read_whole_file(path);
 }
 
-std::string command_line(const Recorded& recorded, const std::string& program, const std::string& argument) {
-    std::string line =
-        "'" + built_program("fault_recorder") + "' '" + recorded.directory + "' '" + built_program(program) + "'";
-    if (!argument.empty()) line += " " + argument;
+// How a program is started under the recorder.
+struct Start {
+    std::string program;   // a built program's name
+    std::string argument;  // after it, or ""
+    bool job_control = false;
+    std::vector<std::string> options;  // fault_recorder's, for what the program inherits
+    std::string wrapper;               // a command the program runs under ("unshare ..."), or ""
+};
+
+std::string command_line(const Recorded& recorded, const Start& start) {
+    std::string line = "'" + built_program("fault_recorder") + "' '" + recorded.directory + "'";
+    for (const std::string& option : start.options) line += " '" + option + "'";
+    if (!start.wrapper.empty()) line += " " + start.wrapper;
+    line += " '" + built_program(start.program) + "'";
+    if (!start.argument.empty()) line += " " + start.argument;
     return line;
 }
 
-// Starts `program` in an 80x25 pane, under an interactive shell with job control if asked, and waits
+// Starts a program in an 80x25 pane, under an interactive shell with job control if asked, and waits
 // until it has set its terminal mode and shown its screen: it is then waiting for a key or a line.
-Recorded start_recorded(const std::string& program, const std::string& argument = "", bool job_control = false) {
+Recorded start_recorded(const Start& start) {
     Recorded recorded;
     recorded.directory = make_directory();
-    if (job_control) {
+    if (start.job_control) {
         recorded.session = start_tmux("exec sh -i");
         wait_for_text(recorded.session, "#", 10s);
-        send_keys(recorded.session, command_line(recorded, program, argument), true);
+        send_keys(recorded.session, command_line(recorded, start), true);
         send_keys(recorded.session, "Enter");
     } else {
-        recorded.session = start_tmux("exec " + command_line(recorded, program, argument));
+        recorded.session = start_tmux("exec " + command_line(recorded, start));
     }
     recorded.before = wait_for_note(recorded, "before").value_or("");
     recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
@@ -71,9 +82,14 @@ Recorded start_recorded(const std::string& program, const std::string& argument 
         }
         const std::string settings = terminal_settings(recorded.session);
         if (shown && !command_visible && !settings.empty() && settings != recorded.before) break;
+        if (file_exists(recorded.directory + "/status")) break;  // it has ended already
         std::this_thread::sleep_for(10ms);
     }
     return recorded;
+}
+
+Recorded start_recorded(const std::string& program, const std::string& argument = "", bool job_control = false) {
+    return start_recorded(Start{program, argument, job_control, {}, ""});
 }
 
 void finish(Recorded& recorded) {
@@ -273,4 +289,178 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
         expect_end(recorded, "exit 0", program.name);
         finish(recorded);
     }
+}
+
+namespace {
+
+// One thing done to a waiting program: a signal sent to it, or keys typed (by tmux's names).
+struct Action {
+    int signal_number = 0;
+    std::string keys;
+};
+
+void perform(const Recorded& recorded, const Action& action, pid_t target) {
+    if (action.signal_number != 0)
+        kill(target, action.signal_number);
+    else
+        send_keys(recorded.session, action.keys);
+}
+
+// The pid of the first child of `parent`, once it has one.
+pid_t child_of(pid_t parent) {
+    const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    const auto until = Clock::now() + 10s;
+    while (Clock::now() < until) {
+        const std::string children = read_whole_file(path);
+        if (!children.empty()) return std::stoi(children);
+        std::this_thread::sleep_for(5ms);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(TerminalPaths, EverySignalThatEndsTheProgramRestoresTheModeAndEndsByIt) {
+    std::vector<int> signals = {SIGALRM, SIGUSR1,  SIGUSR2, SIGABRT, SIGXCPU, SIGVTALRM,   SIGPROF,
+                                SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    for (const char* program : {"heapsort", "hashprobe"}) {
+        for (const int signal_number : signals) {
+            Recorded recorded = start_recorded(program);
+            kill(recorded.pid, signal_number);
+            const std::string label = std::string(program) + " signal " + std::to_string(signal_number);
+            expect_end(recorded, "signal " + std::to_string(signal_number), label);
+            finish(recorded);
+        }
+    }
+}
+
+TEST(TerminalPaths, WhatTheParentLeftIgnoredStaysIgnoredAndTheKeysSignalsWorkWhateverWasInherited) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool job_control;
+        std::vector<Action> actions;
+        const char* status;
+    };
+    const Action enter{0, "Enter"};
+    const Case cases[] = {
+        {"nohup: SIGHUP ignored", {"--ignore", std::to_string(SIGHUP)}, false, {{SIGHUP, ""}, enter}, "exit 0"},
+        {"trap '' TERM", {"--ignore", std::to_string(SIGTERM)}, false, {{SIGTERM, ""}, enter}, "exit 0"},
+        {"trap '' INT", {"--ignore", std::to_string(SIGINT)}, false, {{0, "C-c"}, enter}, "exit 0"},
+        // Were the stop not ignored, the program would stop and the launcher wait for it for ever.
+        {"trap '' TSTP", {"--ignore", std::to_string(SIGTSTP)}, true, {{0, "C-z"}, enter}, "exit 0"},
+        {"stty -isig", {"--stty", "-isig"}, false, {{0, "C-c"}}, "exit 255"},
+        {"stty raw", {"--stty", "raw"}, false, {{0, "C-c"}}, "exit 255"},
+        {"stty intr undef", {"--stty", "intr undef"}, false, {{0, "C-c"}}, "exit 255"},
+        {"stty -isig, Ctrl+\\", {"--stty", "-isig"}, false, {{0, "C-\\"}}, "signal 3"},
+        {"SIGINT blocked", {"--block", std::to_string(SIGINT)}, false, {{0, "C-c"}}, "exit 255"},
+        // No descriptor to spare: Ctrl+C is still acted on at once, not at the next key.
+        {"three descriptors", {"--descriptors", "3"}, false, {{0, "C-c"}}, "exit 255"},
+        // Carriage return ignored on input would keep Enter from ending the line.
+        {"stty igncr", {"--stty", "igncr"}, false, {enter}, "exit 0"},
+        {"stty inlcr icrnl", {"--stty", "inlcr icrnl"}, false, {enter}, "exit 0"},
+    };
+    for (const Case& c : cases) {
+        Recorded recorded = start_recorded(Start{"heapsort", "", c.job_control, c.options, ""});
+        for (const Action& action : c.actions) perform(recorded, action, recorded.pid);
+        expect_end(recorded, c.status, c.name);
+        finish(recorded);
+    }
+}
+
+TEST(TerminalPaths, TypedBytesArriveAsTheyWereSent) {
+    // Bit stripping would break every Cyrillic letter, case mapping change the Latin ones.
+    Recorded recorded = start_recorded(Start{"heapsort", "", false, {"--stty", "istrip iuclc"}, ""});
+    send_keys(recorded.session, "ЖжAb", true);
+    EXPECT_TRUE(wait_for_text(recorded.session, "ЖжAb", 10s));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "istrip iuclc");
+    finish(recorded);
+}
+
+TEST(TerminalPaths, AFileSizeLimitIsAFailedWrite) {
+    Recorded recorded;
+    const std::string directory = make_directory();
+    recorded = start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", directory + "/trace"}, ""});
+    expect_end(recorded, "exit 27", "ulimit -f 0");
+    EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
+    finish(recorded);
+    remove_directory(directory);
+}
+
+TEST(TerminalPaths, AsProcessOneOfAPidNamespaceSignalsStillEndTheProgram) {
+    // The kernel ignores a default-action signal that process 1 sends itself: the program then ends
+    // with the status a shell shows for that signal.
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+        Recorded recorded = start_recorded(Start{"heapsort", "", false, {}, "unshare --map-root-user --pid --fork"});
+        const pid_t program = child_of(recorded.pid);
+        ASSERT_GT(program, 0);
+        kill(program, signal_number);
+        const std::string label = "process 1, signal " + std::to_string(signal_number);
+        expect_end(recorded, "exit " + std::to_string(128 + signal_number), label);
+        finish(recorded);
+    }
+}
+
+TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
+    Recorded recorded = start_recorded("heapsort");
+    const std::vector<std::string> screen = capture_screen(recorded.session);
+    const auto cursor = cursor_position(recorded.session);
+    send_keys(recorded.session, std::string(90, 'x'), true);
+    ASSERT_TRUE(wait_for_text(recorded.session, std::string(80 - cursor.first + 1, 'x'), 10s));
+    send_keys(recorded.session, "Escape");
+    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
+    EXPECT_EQ(cursor_position(recorded.session), cursor);
+    // Again, taken back one by one across the wrap, then a new word where the line began.
+    send_keys(recorded.session, std::string(82, 'y'), true);
+    for (int i = 0; i < 82; ++i) send_keys(recorded.session, "BSpace");
+    send_keys(recorded.session, "ok", true);
+    std::vector<std::string> typed = screen;
+    typed[static_cast<std::size_t>(cursor.second - 1)] += "ok";
+    EXPECT_EQ(wait_for_screen(recorded.session, typed, 10s), padded(typed));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "heapsort");
+    finish(recorded);
+}
+
+TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
+    Recorded recorded = start_recorded("heapsort", "", true);
+    send_keys(recorded.session, "abc", true);
+    ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s));
+    const std::vector<std::string> screen = capture_screen(recorded.session);
+    const auto [column, line] = cursor_position(recorded.session);
+    send_keys(recorded.session, "C-z");
+    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
+    resize_pane(recorded.session, 40, 12);
+    send_keys(recorded.session, "clear; fg", true);
+    send_keys(recorded.session, "Enter");
+    // The window's 12 lines end with the cursor's; each is cut to 40 columns.
+    const int top = line > 12 ? line - 12 + 1 : 1;
+    std::vector<std::string> part;
+    for (int i = 0; i < 12; ++i) {
+        const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
+        std::string cut;
+        int columns = 0;
+        for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
+            std::size_t length = 1;
+            while (at + length < full.size() && (static_cast<unsigned char>(full[at + length]) & 0xC0) == 0x80)
+                ++length;
+            cut += full.substr(at, length);
+            at += length;
+        }
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        part.push_back(cut);
+    }
+    ASSERT_LE(column, 40);
+    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1));
+    // The window grows back: the whole screen returns, and typing goes on where it was.
+    resize_pane(recorded.session, 80, 25);
+    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line));
+    send_keys(recorded.session, "d", true);
+    EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "heapsort");
+    finish(recorded);
 }

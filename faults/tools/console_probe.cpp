@@ -1,6 +1,6 @@
 // fault_probe: a test-only program on the console library, for the faults no demonstration program can
 // be made to show on its own. The one argument picks what it does:
-//   stack    recurses without end: the stack runs out (error 202)
+//   stack    writes a line, then recurses without end: the stack runs out (error 202)
 //   memory   takes nodes until none can be had (error 203; run it under a low address-space limit)
 //   starved  first takes every byte the heap will give, then asks for one node (error 203)
 //   bytes    writes all 256 byte values, sixteen to a line, then ends
@@ -103,8 +103,11 @@ void flood() {
 int main(int argc, char** argv) {
     start_console();
     const char* mode = argc > 1 ? argv[1] : "";
-    if (std::strcmp(mode, "stack") == 0)
+    if (std::strcmp(mode, "stack") == 0) {
+        write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
+        check_io();
         descend(0);
+    }
     else if (std::strcmp(mode, "memory") == 0)
         take_nodes();
     else if (std::strcmp(mode, "starved") == 0)
