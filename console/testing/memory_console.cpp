@@ -131,7 +131,23 @@ struct StandIn {
     int writes = 0;
     int reads = 0;
     bool interrupted = false;  // the write now being tried was interrupted once already
+    termios modes[2]{};        // of standard input and output, as the console last set them
 };
+
+// The modes a terminal starts in: a shell's usual line mode.
+termios found_modes() {
+    termios modes{};
+    modes.c_iflag = ICRNL | IXON;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_lflag = ISIG | ICANON | ECHO | IEXTEN;
+    modes.c_cc[VINTR] = 3;
+    return modes;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
 
 StandIn stand_in;
 
@@ -192,13 +208,14 @@ ssize_t fake_write(int fd, const void* data, std::size_t count) {
         return static_cast<ssize_t>(count);
     }
     if (fd != STDOUT_FILENO) return static_cast<ssize_t>(count);
+    const bool failing = ++stand_in.writes == stand_in.script.failing_write;
     if (stand_in.script.interrupted_writes && !stand_in.interrupted) {
         stand_in.interrupted = true;
         errno = EINTR;
         return -1;
     }
     stand_in.interrupted = false;
-    if (++stand_in.writes == stand_in.script.failing_write) {
+    if (failing) {
         errno = stand_in.script.write_error;
         return -1;
     }
@@ -244,11 +261,18 @@ int fake_get_modes(int fd, termios* modes) {
         errno = ENOTTY;
         return -1;
     }
-    *modes = termios{};
+    *modes = stand_in.modes[fd];
     return 0;
 }
 
-int fake_set_modes(int, int, const termios*) { return 0; }
+int fake_set_modes(int fd, int, const termios* modes) {
+    if (fake_is_terminal(fd) == 0) {
+        errno = ENOTTY;
+        return -1;
+    }
+    stand_in.modes[fd] = *modes;
+    return 0;
+}
 int fake_discard_input(int) { return 0; }
 
 int fake_window_size(int, int* columns, int* lines) {
@@ -317,6 +341,8 @@ int bytes_left() {
 MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script) {
     stand_in = StandIn{};
     stand_in.script = script;
+    stand_in.modes[0] = found_modes();
+    stand_in.modes[1] = found_modes();
     reset_screen(stand_in.terminal.screen, script.width, script.height);
     system_calls = memory_system;
     int status = 0;
@@ -341,6 +367,8 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.writes = stand_in.writes;
     run.screen = &output.screen;
     run.keys_left = bytes_left();
+    run.reads = stand_in.reads;
+    run.modes_restored = same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());
     return run;
 }
 

@@ -58,6 +58,8 @@ struct MemoryRun {
     int writes = 0;                  // write calls to standard output, failed ones included
     const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
     int keys_left = 0;               // script bytes never read
+    int reads = 0;                   // read calls on standard input, failed ones included
+    bool modes_restored = false;     // the terminal's modes at the end are those found at the start
 };
 
 // Runs `body` on the stand-in system.

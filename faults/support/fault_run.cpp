@@ -19,8 +19,6 @@ std::string built_program(const std::string& name) { return std::string(FAULT_PR
 std::string preloadable_program(const std::string& name) { return std::string(FAULT_PRELOADABLE_DIR) + "/" + name; }
 
 std::string shim_path(const std::string& name) {
-    if (name == "write_fault") return WRITE_FAULT_SHIM;
-    if (name == "read_fault") return READ_FAULT_SHIM;
     if (name == "malloc_fault") return MALLOC_FAULT_SHIM;
     throw std::runtime_error("no shim " + name);
 }

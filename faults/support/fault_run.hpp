@@ -16,7 +16,7 @@ std::string built_program(const std::string& name);  // path of a built program 
 // The same program with the C library shared, so that a shim preloaded with LD_PRELOAD takes effect
 // (the built programs are static).
 std::string preloadable_program(const std::string& name);
-std::string shim_path(const std::string& name);  // "write_fault", "read_fault", "malloc_fault"
+std::string shim_path(const std::string& name);  // "malloc_fault"
 
 // Splits "Runtime error NNN at FILE:LINE.\n" into its number and location; false if it is not one.
 bool parse_report(const std::string& report, int& number, std::string& file, int& line);

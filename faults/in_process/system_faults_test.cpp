@@ -1,0 +1,149 @@
+// The system failing under every program, in-process through the console's system seam: the N-th
+// write failing, for every N a run reaches; every write cut short or first interrupted; the N-th read
+// failing. From a terminal and between pipes. Each run takes well under a millisecond.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/testing/memory_console.hpp"
+#include "program_bodies.hpp"
+#include "testsupport/programs.hpp"
+
+namespace {
+
+using Body = ProgramBody;
+const auto& bodies = program_bodies;
+
+struct Arrangement {
+    const char* name;
+    bool terminal;  // keys from and screen to a terminal, else both pipes
+};
+
+const Arrangement arrangements[] = {{"on a terminal", true}, {"between pipes", false}};
+
+MemoryRun run_body(const Body& body, const Arrangement& arrangement, MemoryScript script) {
+    script.chunks = {suite_program(body.name).finishing_keys};
+    script.keys_from_terminal = arrangement.terminal;
+    script.screen_is_terminal = arrangement.terminal;
+    return run_script(
+        [&] {
+            body.run();
+            end_program(0);
+        },
+        script);
+}
+
+// The text of a line of a source file named relative to the source tree.
+std::string source_line(const std::string& file, int line) {
+    std::ifstream source(std::string(SOURCE_DIR) + "/" + file);
+    std::string text;
+    for (int i = 1; i <= line && std::getline(source, text); ++i)
+        if (i == line) return text;
+    return "";
+}
+
+// The run stopped with the failure stop for `number`, once, at a line that holds a console operation,
+// and put the terminal's modes back.
+void expect_failure_stop(const MemoryRun& run, int number, const std::string& label) {
+    EXPECT_EQ(run.exit_status, number) << label;
+    char file[200] = {};
+    int reported = -1;
+    int line = 0;
+    char end[3] = {};
+    ASSERT_EQ(std::sscanf(run.error_report.c_str(), "Runtime error %3d at %199[^:]:%d%2c", &reported, file, &line, end),
+              4)
+        << label << ": " << run.error_report;
+    EXPECT_EQ(std::string(end), ".\n") << label;
+    EXPECT_EQ(reported, number) << label;
+    EXPECT_EQ(run.error_report.find('\n'), run.error_report.size() - 1) << label << ": reported once";
+    const std::string text = source_line(file, line);
+    bool names_an_operation = false;
+    for (const char* operation : {"check_io", "wait_enter", "read_key", "end_program", "new_node"})
+        names_an_operation = names_an_operation || text.find(operation) != std::string::npos;
+    EXPECT_TRUE(names_an_operation) << label << ": " << file << ":" << line << " is \"" << text << "\"";
+    EXPECT_TRUE(run.modes_restored) << label;
+}
+
+void expect_normal_end(const MemoryRun& run, const std::string& label) {
+    EXPECT_EQ(run.exit_status, 0) << label;
+    EXPECT_EQ(run.error_report, "") << label;
+    EXPECT_TRUE(run.modes_restored) << label;
+}
+
+enum class Call { write, read };
+
+// Fails call N = 1, 2, ... with `number` until a run no longer reaches call N; every run that reaches
+// it must stop with `number`. Returns how many calls the runs reached.
+int sweep(const Body& body, const Arrangement& arrangement, Call call, int number) {
+    int n = 1;
+    for (; n < 100; ++n) {
+        MemoryScript script;
+        if (call == Call::write) {
+            script.failing_write = n;
+            script.write_error = number;
+        } else {
+            script.failing_read = n;
+            script.read_error = number;
+        }
+        const MemoryRun run = run_body(body, arrangement, script);
+        const std::string label = std::string(body.name) + " " + arrangement.name + ", " +
+                                  (call == Call::write ? "write " : "read ") + std::to_string(n) + " fails with " +
+                                  std::to_string(number);
+        const int reached = call == Call::write ? run.writes : run.reads;
+        if (reached < n) {
+            expect_normal_end(run, label);
+            break;
+        }
+        expect_failure_stop(run, number, label);
+    }
+    return n - 1;
+}
+
+}  // namespace
+
+TEST(SystemFaults, TheNthWriteFailingStopsWithItsErrorForEveryN) {
+    for (const Body& body : bodies) {
+        for (const Arrangement& arrangement : arrangements) {
+            for (const int number : {ENOSPC, EIO}) {
+                const int reached = sweep(body, arrangement, Call::write, number);
+                // At least the screen before the wait and the line end after Enter are written.
+                EXPECT_GE(reached, suite_program(body.name).reads_line ? 2 : 1) << body.name << " " << arrangement.name;
+            }
+        }
+    }
+}
+
+TEST(SystemFaults, TheNthReadFailingStopsWithItsErrorForEveryN) {
+    for (const Body& body : bodies) {
+        for (const Arrangement& arrangement : arrangements) {
+            const int reached = sweep(body, arrangement, Call::read, EIO);
+            EXPECT_GE(reached, 1) << body.name << " " << arrangement.name;
+        }
+    }
+}
+
+TEST(SystemFaults, ShortAndInterruptedWritesGiveTheOutputOfACleanRun) {
+    for (const Body& body : bodies) {
+        for (const Arrangement& arrangement : arrangements) {
+            const std::string label = std::string(body.name) + " " + arrangement.name;
+            const MemoryRun clean = run_body(body, arrangement, MemoryScript{});
+            expect_normal_end(clean, label + ", clean");
+            ASSERT_GT(clean.output.size(), 100u) << label;
+            MemoryScript short_writes;
+            short_writes.short_writes = true;
+            MemoryScript interrupted_writes;
+            interrupted_writes.interrupted_writes = true;
+            for (const MemoryScript& script : {short_writes, interrupted_writes}) {
+                const MemoryRun faulty = run_body(body, arrangement, script);
+                const std::string kind = script.short_writes ? "short writes" : "interrupted writes";
+                expect_normal_end(faulty, label + ", " + kind);
+                EXPECT_EQ(faulty.output, clean.output) << label << ", " << kind;
+                EXPECT_GT(faulty.writes, clean.writes) << label << ", " << kind << ": the fault was not met";
+            }
+        }
+    }
+}
