@@ -23,7 +23,6 @@ static void move_down(Screen& screen, ScreenEffect& effect) {
         ++screen.line;
         return;
     }
-    effect.scrolled = true;
     if (screen.scrolled_off != nullptr) screen.scrolled_off->push_back(screen_line(screen, 1));
     for (int line = 1; line < screen.height; ++line)
         std::memcpy(screen.cells[line - 1], screen.cells[line], screen.width);

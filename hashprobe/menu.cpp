@@ -4,6 +4,13 @@
 
 namespace {
 
+// Everything the screens share, for the whole run.
+struct HashProgram {
+    Words words;                   // collected once, before the menu is first drawn
+    ProbeTable table;              // empty at the start, refilled by every probe screen
+    unsigned char choice = "3"_c;  // the last key code read
+};
+
 // Program-wide, so the word list stays reachable until the program ends.
 HashProgram program;
 

@@ -13,13 +13,6 @@
 #include "probe_table.hpp"
 #include "words.hpp"
 
-// Everything the screens share, for the whole run.
-struct HashProgram {
-    Words words;                   // collected once, before the menu is first drawn
-    ProbeTable table;              // empty at the start, refilled by every probe screen
-    unsigned char choice = "3"_c;  // the last key code read
-};
-
 // The program body: returns when "3" is read.
 void run_menu(const SampleLines& lines);
 
