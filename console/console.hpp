@@ -12,7 +12,8 @@
 //
 // Failure stop: "Runtime error NNN at FILE:LINE." on standard error, the terminal restored, exit status
 // NNN. Ctrl+C (standing for Ctrl+Break) discards waiting keys, writes "^C" and a line end, exits 255.
-// The terminal's own mode is saved once at start and restored on every way out.
+// The terminal's own mode is saved once at start and restored on every way out, a signal that ends
+// the program and a stop by Ctrl+Z included (see terminal.hpp).
 #pragma once
 
 #include <new>
@@ -60,12 +61,14 @@ void check_io(CodePlace where = code_place());
 
 // Waits for one key and returns its code without showing it. A key without a character code (cursor
 // and function keys, Alt with a key) returns 0, and the next call returns its PC scan code at once.
-// When no key can come any more (end of input) the program ends with status 0.
+// When no key can come any more (end of input) the program ends with status 0; a read that fails (a
+// standard input that is not open included) stops it with the error number.
 unsigned char read_key(CodePlace where = code_place());
 
 // Reads one line with echo: up to 126 printable characters, backspace removes the last one, Escape all
-// of them, other control keys add nothing; Enter (or the end of input) writes a line end and returns.
-// The text is discarded. Checks for a failed write like check_io().
+// of them (also from the line above, where the echo wrapped), other control keys add nothing; Enter,
+// Ctrl+J (handy for piped input) or the end of input writes a line end and returns. The text is
+// discarded. Checks for a failed write like check_io().
 void wait_enter(CodePlace where = code_place());
 
 // ---- Failures ---------------------------------------------------------------------------------------
