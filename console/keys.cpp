@@ -269,12 +269,8 @@ void feed_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     }
 }
 
+// Any byte after the introducer belongs to its sequence or string: only the wait tells Alt+[ from CSI.
 void feed_introducer(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    if (byte == escape) {  // the next key begins: the introducer came alone
-        push_alt_key(out, decoder.introducer);
-        decoder.state = DecoderState::escape;
-        return;
-    }
     start_c1(decoder, decoder.introducer + 0x40);  // ESC [ is CSI, ESC ] is OSC ...
     feed_byte(decoder, byte, out);
 }
@@ -459,6 +455,10 @@ void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
     } else if (decoder.state == DecoderState::introducer) {
         push_alt_key(out, decoder.introducer);
         decoder.state = DecoderState::ground;
+    } else if (decoder.state == DecoderState::control_string || decoder.state == DecoderState::string_escape) {
+        // A terminal sends its reports in one go; a pause inside one means it will not be ended, and
+        // a string held open would take every key after it.
+        decoder = KeyDecoder{};
     }
 }
 
@@ -468,7 +468,8 @@ void feed_end(KeyDecoder& decoder, KeyQueue& out) {
 }
 
 bool decoder_waiting(const KeyDecoder& decoder) {
-    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer;
+    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer ||
+           decoder.state == DecoderState::control_string || decoder.state == DecoderState::string_escape;
 }
 
 // ---- Line editing ----------------------------------------------------------------------------------

@@ -306,7 +306,8 @@ inline const std::vector<KeyEncoding> table = {
     {"ECMA-48", "DCS as UTF-8 up to BEL", "\u0090q\x07"sv, {}},
     {"ECMA-48", "an 8-bit control as UTF-8 on its own", "\u0085"sv, {}},
 
-    // An introducer alone after Escape is Alt with its key, once the wait runs out or another key begins.
+    // An introducer alone after Escape is Alt with its key once the wait runs out; any byte before that
+    // is part of its sequence or string.
     {"xterm", "Alt+[", "\x1b["sv, {0, 26}},
     {"xterm", "Alt+O", "\x1bO"sv, {0, 24}},
     {"xterm", "Alt+]", "\x1b]"sv, {0, 27}},
@@ -314,7 +315,9 @@ inline const std::vector<KeyEncoding> table = {
     {"xterm", "Alt+X", "\x1bX"sv, {0, 45}},
     {"xterm", "Alt+^, on the 6 key", "\x1b^"sv, {0, 125}},
     {"xterm", "Alt+_, on the - key", "\x1b_"sv, {0, 130}},
-    {"xterm", "Alt+[, then Up", "\x1b[\x1b[A"sv, {0, 26, 0, 72}},
+    {"xterm", "Alt+[ and Up with no pause: a sequence cut off, then Up", "\x1b[\x1b[A"sv, {0, 72}},
+    {"ECMA-48", "an empty SOS string", "\x1bX\x1b\\"sv, {}},
+    {"ECMA-48", "an empty OSC string ended by BEL", "\x1b]\x07"sv, {}},
 };
 // clang-format on
 
