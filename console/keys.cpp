@@ -365,7 +365,7 @@ void feed_mouse_report(KeyDecoder& decoder) {
     if (--decoder.mouse_bytes_left == 0) decoder.state = DecoderState::ground;
 }
 
-void feed_control_string(KeyDecoder& decoder, unsigned char byte) {
+void feed_control_string(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     if (decoder.utf8_needed > 0) {
         // A character of the string: a continuation byte 0x9C in it is not ST, but U+009C is.
         if ((byte & 0xC0) == 0x80) {
@@ -385,7 +385,14 @@ void feed_control_string(KeyDecoder& decoder, unsigned char byte) {
         break;
     case escape: decoder.state = DecoderState::string_escape; break;
     default:
-        if (byte >= 0xC0) start_utf8(decoder, byte);
+        if (byte < 0x20 || byte == 0x7F) {
+            // No report holds a line end or another control byte, a key does: a string that was
+            // never ended gives way to Enter, Backspace and the other control keys.
+            decoder.state = DecoderState::ground;
+            feed_ground(decoder, byte, out);
+        } else if (byte >= 0xC0) {
+            start_utf8(decoder, byte);
+        }
     }
 }
 
@@ -442,7 +449,7 @@ void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     case DecoderState::ss3: feed_ss3(decoder, byte, out); break;
     case DecoderState::linux_function_key: feed_linux_function_key(decoder, byte, out); break;
     case DecoderState::mouse_report: feed_mouse_report(decoder); break;
-    case DecoderState::control_string: feed_control_string(decoder, byte); break;
+    case DecoderState::control_string: feed_control_string(decoder, byte, out); break;
     case DecoderState::string_escape: feed_string_escape(decoder, byte, out); break;
     case DecoderState::character: feed_character(decoder, byte, out); break;
     }
@@ -455,10 +462,6 @@ void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
     } else if (decoder.state == DecoderState::introducer) {
         push_alt_key(out, decoder.introducer);
         decoder.state = DecoderState::ground;
-    } else if (decoder.state == DecoderState::control_string || decoder.state == DecoderState::string_escape) {
-        // A terminal sends its reports in one go; a pause inside one means it will not be ended, and
-        // a string held open would take every key after it.
-        decoder = KeyDecoder{};
     }
 }
 
@@ -468,8 +471,7 @@ void feed_end(KeyDecoder& decoder, KeyQueue& out) {
 }
 
 bool decoder_waiting(const KeyDecoder& decoder) {
-    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer ||
-           decoder.state == DecoderState::control_string || decoder.state == DecoderState::string_escape;
+    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer;
 }
 
 // ---- Line editing ----------------------------------------------------------------------------------
