@@ -1,15 +1,18 @@
-// Keys as real terminals send them, typed on a real terminal into the console's read_key: every common
-// encoding of a key gives its code, sequences split across reads are put together within the Escape
-// wait, a lone Escape comes within the wait plus 50 ms, and unknown sequences vanish whole.
+// Keys as real terminals send them, typed on a real terminal into the console's read_key: every row of
+// the table of key encodings gives its codes, sequences and characters split across reads or by a pause
+// are put together, a lone Escape comes within the wait plus 50 ms, and unknown sequences and replies
+// vanish whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "fault_run.hpp"
+#include "testsupport/key_encodings.hpp"
 
 namespace {
 
@@ -61,33 +64,19 @@ void end_key_probe(KeyProbe& probe) {
 
 }  // namespace
 
-TEST(KeysFromATerminal, EveryCommonEncodingGivesTheSameCode) {
-    struct Case {
-        const char* key;
-        std::vector<std::string> encodings;
-        Codes codes;
-    };
-    const Case cases[] = {
-        {"Home", {"\x1b[1~", "\x1b[H", "\x1bOH", "\x1b[7~"}, {0, 71}},
-        {"End", {"\x1b[4~", "\x1b[F", "\x1b[8~", "\x1bOF"}, {0, 79}},
-        {"F1", {"\x1bOP", "\x1b[11~", "\x1b[[A"}, {0, 59}},
-        {"Up", {"\x1b[A", "\x1bOA"}, {0, 72}},
-        {"Down", {"\x1b[B", "\x1bOB"}, {0, 80}},
-        {"Right", {"\x1b[C", "\x1bOC"}, {0, 77}},
-        {"Left", {"\x1b[D", "\x1bOD"}, {0, 75}},
-        {"Delete", {"\x1b[3~"}, {0, 83}},
-        {"Backspace", {"\x7f", "\b"}, {8}},
-        {"Enter", {"\r"}, {13}},
-        {"Б", {"Б"}, {0x81}},
-    };
+// Rows holding a byte the terminal acts on itself (Ctrl+C, Ctrl+\, Ctrl+Z) are left to the unit test.
+TEST(KeysFromATerminal, EveryEncodingInTheTableGivesItsCodes) {
     KeyProbe probe = start_key_probe();
-    for (const Case& c : cases) {
-        for (const std::string& encoding : c.encodings) {
-            type_keys(probe.running, encoding + "|");
-            Codes expected = c.codes;
-            expected.push_back('|');
-            EXPECT_EQ(codes_until(probe, '|'), expected) << c.key;
-        }
+    for (const auto& row : key_encodings::table) {
+        if (row.bytes.find_first_of("\x03\x1a\x1c") != std::string_view::npos) continue;
+        type_keys(probe.running, row.bytes);
+        // A lone Escape, or Escape and an introducer, is a key once the wait has run out.
+        if (key_encodings::pause_tells(row.bytes, row.bytes.size()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(4 * escape_wait_ms));
+        type_keys(probe.running, "|");
+        Codes expected = row.codes;
+        expected.push_back('|');
+        EXPECT_EQ(codes_until(probe, '|'), expected) << row.terminal << ": " << row.key;
     }
     end_key_probe(probe);
 }
@@ -102,16 +91,21 @@ TEST(KeysFromATerminal, SplitSequencesLoneEscapesAndUnknownSequences) {
     // Escape then NUL gives 27, 0, 3: one byte three codes, and each NUL two more.
     Codes escape_then_nuls = {27};
     for (int i = 0; i < 40; ++i) escape_then_nuls.insert(escape_then_nuls.end(), {0, 3});
+    const std::string zhe = "ж";
     const Case cases[] = {
         {"Up split after ESC [", {"\x1b[", "A"}, 10, {0, 72}},
         {"Home one byte at a time", {"\x1b", "[", "1", "~"}, 10, {0, 71}},
         {"F1 split after ESC O", {"\x1bO", "P"}, 10, {0, 59}},
         {"Escape, then letters after the wait", {"\x1b", "ab"}, 4 * escape_wait_ms, {27, 'a', 'b'}},
         {"Escape, then Up after the wait", {"\x1b", "\x1b[A"}, 4 * escape_wait_ms, {27, 0, 72}},
-        {"a sequence cut off by the wait", {"\x1b[1;", "ab"}, 4 * escape_wait_ms, {'a', 'b'}},
+        {"ESC [ alone is Alt+[ after the wait", {"\x1b[", "A"}, 4 * escape_wait_ms, {0, 26, 'A'}},
+        {"a sequence paused in the middle", {"\x1b[1;", "5Aab"}, 4 * escape_wait_ms, {0, 72, 'a', 'b'}},
+        {"a Cyrillic character split by a pause",
+         {zhe.substr(0, 1), zhe.substr(1)},
+         4 * escape_wait_ms,
+         {cp866::byte_of(U'ж')}},
+        {"a colour reply split by a pause", {"\x1b]11;rgb:0000/", "0000/0000\x07x"}, 4 * escape_wait_ms, {'x'}},
         {"an Escape held over a read, then NUL bytes", {"\x1b", std::string(40, '\0')}, 10, escape_then_nuls},
-        {"an unknown sequence", {"\x1b[99~", "x"}, 0, {'x'}},
-        {"a terminal's reply", {"\x1b[?1;2c", "x"}, 0, {'x'}},
     };
     KeyProbe probe = start_key_probe();
     for (const Case& c : cases) {
