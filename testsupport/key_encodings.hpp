@@ -289,6 +289,8 @@ inline const std::vector<KeyEncoding> table = {
     {"ECMA-48", "a string cancelled by CAN, then x", "\x1b]11;rgb\x18x"sv, {'x'}},
     {"ECMA-48", "a string cancelled by SUB, then x", "\x1bPabc\x1a" "x"sv, {'x'}},
     {"ECMA-48", "a string cut off by Up", "\x1b]11;rgb\x1b[A"sv, {0, 72}},
+    {"ECMA-48", "a string never ended gives way to Enter", "\x1b]11;rgb:00\r"sv, {13}},
+    {"ECMA-48", "a raw OSC never ended gives way to Backspace", "\x9d" "0;t\x7f"sv, {8}},
     {"ECMA-48", "a string cut off by Alt+N", "\x1b_abc\x1bn"sv, {0, 49}},
     {"ECMA-48", "8-bit CSI: Up", "\x9b" "A"sv, {0, 72}},
     {"ECMA-48", "8-bit CSI: Ctrl+Up", "\x9b" "1;5A"sv, {0, 72}},

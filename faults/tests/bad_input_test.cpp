@@ -176,7 +176,9 @@ TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
                                     std::string("\x03\x1a\x1c"
                                                 "3",
                                                 4)));
-    type_keys(running, "3");
+    // Random bytes may open a report (a control string) that never ends: it swallows printable keys
+    // until a control key, which every report lacks, gives way; Enter is one, and only the bare menu.
+    type_keys(running, "\r3");
     const Outcome outcome = finish_program(running);
     expect_normal_end(outcome, "hashprobe");
     EXPECT_EQ(terminal_output_fault(outcome.output), "");
