@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 extern char** environ;
 
@@ -185,7 +186,7 @@ Running start_program(const Launch& launch) {
         for (int* fd : {&input_pipe[0], &input_pipe[1], &output_pipe[0], &output_pipe[1], &error_pipe[0],
                         &error_pipe[1], &running.terminal, &running.terminal_slave})
             close_if_open(*fd);
-        throw std::runtime_error("cannot run " + launch.program + ": " + std::strerror(exec_error));
+        throw std::system_error(exec_error, std::generic_category(), "cannot run " + launch.program);
     }
     close_if_open(input_pipe[0]);
     close_if_open(output_pipe[1]);

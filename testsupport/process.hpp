@@ -6,8 +6,9 @@
 // program gets as its controlling terminal, whose settings are read just before the start and just
 // after the end, and whose raw output bytes are collected. Standard error is a pipe, /dev/null or a
 // descriptor. A program named without a slash is looked for on PATH; one that cannot be run at all
-// makes start_program throw std::runtime_error. Waiting is always for a condition, against a deadline;
-// a program still running at the deadline is killed and reported as not finished.
+// makes start_program throw std::system_error with the error of the exec (ENOENT: there is none).
+// Waiting is always for a condition, against a deadline; a program still running at the deadline is
+// killed and reported as not finished.
 #pragma once
 
 #include <sys/types.h>

@@ -1,60 +1,37 @@
 #include "testsupport/tmux_session.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
-extern char** environ;
+#include "testsupport/process.hpp"
 
 namespace {
 
 // Runs tmux with `arguments` on the session's socket; returns what it printed. The command that starts
 // the server must not capture: the server would inherit the pipe and keep it open for its whole life.
-std::string tmux(const TmuxSession& session, std::vector<std::string> arguments, bool capture = true) {
-    arguments.insert(arguments.begin(), {"tmux", "-u", "-S", session.socket});
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (capture)
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!capture) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (failed != 0) {
+std::string tmux(const TmuxSession& session, const std::vector<std::string>& arguments, bool capture = true) {
+    Launch launch;
+    launch.program = "tmux";
+    launch.arguments = {"-u", "-S", session.socket};
+    launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+    launch.input = Stream::null;
+    launch.output = capture ? Stream::pipe : Stream::null;
+    launch.error = capture ? Stream::given : Stream::null;  // tmux's complaints go to the test's own
+    launch.given_error = STDERR_FILENO;
+    try {
+        return run_program(launch).output;
+    } catch (const std::system_error& failed) {
         // Without tmux every wait would run to its deadline and end in a diff against an empty screen.
-        close(out[0]);
-        throw std::runtime_error(failed == ENOENT ? "tmux is not installed: the end-to-end tests run the programs in it"
-                                                  : "tmux could not be started: " + std::string(std::strerror(failed)));
+        throw std::runtime_error(failed.code() == std::errc::no_such_file_or_directory
+                                     ? "tmux is not installed: the end-to-end tests run the programs in it"
+                                     : "tmux could not be started: " + failed.code().message());
     }
-    std::string output;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(out[0]);
-    return output;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -141,11 +118,6 @@ void send_keys(const TmuxSession& session, const std::string& keys, bool literal
         tmux(session, {"send-keys", keys});
 }
 
-std::vector<std::string> padded(std::vector<std::string> lines, int height) {
-    while (static_cast<int>(lines.size()) < height) lines.emplace_back();
-    return lines;
-}
-
 std::vector<std::string> wait_for_screen(const TmuxSession& session, const std::vector<std::string>& expected,
                                          std::chrono::seconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
@@ -203,13 +175,12 @@ EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<st
 std::string terminal_settings(const TmuxSession& session) {
     std::string terminal = tmux(session, {"display-message", "-p", "#{pane_tty}"});
     while (!terminal.empty() && terminal.back() == '\n') terminal.pop_back();
-    std::string settings;
-    FILE* stty = popen(("stty -g -F '" + terminal + "' 2>/dev/null").c_str(), "r");
-    if (stty == nullptr) return settings;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, stty) != nullptr) settings += buffer;
-    pclose(stty);
-    return settings;
+    Launch stty;
+    stty.program = "stty";
+    stty.arguments = {"-g", "-F", terminal};
+    stty.input = Stream::null;
+    stty.error = Stream::null;
+    return run_program(stty).output;
 }
 
 void resize_pane(const TmuxSession& session, int width, int height) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "testsupport/screens.hpp"  // padded(), for comparing these screens whole
+
 struct TmuxSession {
     std::string directory;  // private folder of the socket and the configuration
     std::string socket;     // private socket path
@@ -76,9 +78,6 @@ void resize_pane(const TmuxSession& session, int width, int height);
 
 // From now on appends every byte the program writes to the pane to the file `path`; "" stops it.
 void copy_output(const TmuxSession& session, const std::string& path);
-
-// Screen lines padded to `height` with empty lines, for comparing whole screens.
-std::vector<std::string> padded(std::vector<std::string> lines, int height = 25);
 
 // The path of a built program in this build tree.
 std::string program_path(const std::string& name);

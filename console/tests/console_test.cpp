@@ -4,15 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/testing/memory_console.hpp"
-
-namespace {
-
-std::vector<std::string> padded_lines(std::vector<std::string> lines, std::size_t height = 25) {
-    lines.resize(height);
-    return lines;
-}
-
-}  // namespace
+#include "testsupport/screens.hpp"
 
 TEST(ConsoleWrites, FieldWidthsAndNumbers) {
     struct Case {
@@ -65,7 +57,7 @@ TEST(ConsoleWrites, ClearScreenBlanksEverythingAndHomesTheCursor) {
         clear_screen();
         write_char('x', 0);
     });
-    EXPECT_EQ(run.lines, padded_lines({"x"}));
+    EXPECT_EQ(run.lines, padded({"x"}));
     EXPECT_EQ(run.column, 2);
     EXPECT_EQ(run.line, 1);
 }
