@@ -30,18 +30,6 @@ void add_number(Report& report, long number, int digits) {
     add(report, text, format_decimal(number, digits, text));
 }
 
-void write_error_report(const Report& report) {
-    const char* bytes = report.text;
-    int count = report.length;
-    while (count > 0) {
-        const ssize_t done = system_calls.write(STDERR_FILENO, bytes, static_cast<std::size_t>(count));
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes += done;
-        count -= static_cast<int>(done);
-    }
-}
-
 }  // namespace
 
 void leave(int status) {
@@ -61,6 +49,6 @@ void run_error(int number, CodePlace where) {
     report.text[report.length++] = '\n';
     if (output.write_error == 0) send_everything();
     restore_terminal();
-    write_error_report(report);
+    write_all(STDERR_FILENO, report.text, report.length);
     system_exit(number & 0xFF);
 }

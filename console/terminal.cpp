@@ -98,16 +98,6 @@ void on_stop(int signal_number) {
 
 // ---- Stack guard ------------------------------------------------------------------------------------------
 
-void write_all(int fd, const char* bytes, int count) {
-    while (count > 0) {
-        const ssize_t done = system_calls.write(fd, bytes, static_cast<std::size_t>(count));
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes += done;
-        count -= static_cast<int>(done);
-    }
-}
-
 std::uintptr_t faulting_instruction(void* context) {
 #if defined(__linux__) && defined(__x86_64__)
     return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
@@ -317,6 +307,16 @@ int wait_for_input(int fd, int timeout_ms) {
 }
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
+
+void write_all(int fd, const char* bytes, int count) {
+    while (count > 0) {
+        const ssize_t done = system_calls.write(fd, bytes, static_cast<std::size_t>(count));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;
+        bytes += done;
+        count -= static_cast<int>(done);
+    }
+}
 
 void note_pending_output(const char* bytes, const int* count) {
     terminal_state.pending.bytes = bytes;

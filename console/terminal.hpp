@@ -74,6 +74,10 @@ int install_signal_handlers();
 // Sets up the stack guard. Returns 0 or an error number.
 int guard_stack();
 
+// Writes all of `bytes` to `fd` through interruptions; gives up on a failed write. For the reports
+// written on the way out, whose own failure nothing could report.
+void write_all(int fd, const char* bytes, int count);
+
 // Output's buffer, for the stack guard to write before its report.
 void note_pending_output(const char* bytes, const int* count);
 
