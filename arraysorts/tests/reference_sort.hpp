@@ -3,7 +3,9 @@
 // expect_sorts_like_reference(count, sort) runs `sort` on every sample below and looks at the array it
 // leaves: cells 1 to count must hold the sample's first count letters (byte 0 for each one it lacks) in
 // the order std::sort gives them as unsigned bytes, and every cell after them must still hold byte 0.
-// The framed sorts take eight letters, heapsort ten, so each sample is cut or filled to suit.
+// The framed sorts take eight letters, heapsort ten, so each sample is cut or filled to suit;
+// on_framed_cells(sort) is the run of a framed sort: the cells as the frame loads them, then `sort`
+// on them, on the in-memory console (which takes the trace it writes).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "arraysorts/char_array.hpp"
 #include "arraysorts/heapsort/heap_sort.hpp"
 #include "console/short_text.hpp"
+#include "console/testing/memory_console.hpp"
 #include "testsupport/utf8.hpp"
 
 inline const SampleChars reference_samples[] = {
@@ -45,4 +48,13 @@ void expect_sorts_like_reference(int count, Sort sort) {
         for (int i = count + 1; i <= char_array_size; ++i)
             EXPECT_EQ(cells.cell[i], 0) << "cell " << i << " of sample " << utf8_of(sample);
     }
+}
+
+template <typename Sort>
+auto on_framed_cells(Sort sort) {
+    return [sort](const SampleChars& sample) {
+        CharArray cells = load_framed(sample);
+        run_in_memory([&] { sort(cells); });
+        return cells;
+    };
 }

@@ -9,11 +9,7 @@
 #include "testsupport/screens.hpp"
 
 TEST(SelectionSort, SortsAgainstAReferenceSort) {
-    expect_sorts_like_reference(8, [](const SampleChars& sample) {
-        CharArray cells = load_framed(sample);
-        run_in_memory([&] { selection_sort(cells, 8); });
-        return cells;
-    });
+    expect_sorts_like_reference(8, on_framed_cells([](CharArray& cells) { selection_sort(cells, 8); }));
 }
 
 TEST(SelectionSort, TraceOfAStepInPlaceAndOfEqualMinimums) {

@@ -91,11 +91,7 @@ TEST(ShakerSort, ShowsTheNinthCellWithoutSortingIt) {
 }
 
 TEST(ShakerSort, EndsInTheOrderOfAReferenceSort) {
-    expect_sorts_like_reference(8, [](const SampleChars& sample) {
-        CharArray cells = load_framed(sample);
-        run_in_memory([&] { shaker_sort(cells, 9); });
-        return cells;
-    });
+    expect_sorts_like_reference(8, on_framed_cells([](CharArray& cells) { shaker_sort(cells, 9); }));
 }
 
 TEST(ShakersortProgram, WritesTheWholeScreenAndEndsAfterEnter) {

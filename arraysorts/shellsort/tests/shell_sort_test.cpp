@@ -29,12 +29,10 @@ TEST(ShellSort, WritesEighteenRowsAndThreeHeadingsForAnOrderedArray) {
 }
 
 TEST(ShellSort, EndsInTheOrderOfAReferenceSort) {
-    expect_sorts_like_reference(8, [](const SampleChars& sample) {
-        shell_program = ShellSortProgram{};
-        CharArray cells = load_framed(sample);
-        run_in_memory([&] { shell_sort(cells, 8); });
-        return cells;
-    });
+    expect_sorts_like_reference(8, on_framed_cells([](CharArray& cells) {
+                                    shell_program = ShellSortProgram{};
+                                    shell_sort(cells, 8);
+                                }));
 }
 
 TEST(ShellsortProgram, WritesTheWholeScreenAndEndsAfterEnter) {
