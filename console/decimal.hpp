@@ -10,8 +10,7 @@ inline constexpr int decimal_room = 21;
 // Writes `value` in decimal into `out` with at least `digits` digits (leading zeros) and a minus sign
 // when negative; returns the number of bytes written. `out` must hold decimal_room bytes.
 constexpr int format_decimal(long value, int digits, char* out) {
-    unsigned long magnitude =
-        value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char reversed[decimal_room];
     int count = 0;
     do {

@@ -22,7 +22,8 @@ void add(Report& report, const char* text, int count) {
 }
 
 void add_text(Report& report, const char* text) {
-    while (*text != 0 && report.length < static_cast<int>(sizeof report.text) - 2) report.text[report.length++] = *text++;
+    while (*text != 0 && report.length < static_cast<int>(sizeof report.text) - 2)
+        report.text[report.length++] = *text++;
 }
 
 void add_number(Report& report, long number, int digits) {

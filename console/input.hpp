@@ -16,7 +16,7 @@ struct InputState {
     int closed_error = 0;  // for a closed standard input, the error found at start
     KeyDecoder decoder;
     KeyQueue keys;
-    bool ended = false;                 // the end of input was read
+    bool ended = false;                // the end of input was read
     const LineEditor* line = nullptr;  // the line being typed, while wait_enter reads one
 };
 

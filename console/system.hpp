@@ -27,7 +27,7 @@ struct System {
     int (*stream_flags)(int fd);  // fcntl(fd, F_GETFL): -1 with EBADF for a closed descriptor
     int (*get_modes)(int fd, termios* modes);
     int (*set_modes)(int fd, int when, const termios* modes);
-    int (*discard_input)(int fd);                            // tcflush(fd, TCIFLUSH)
+    int (*discard_input)(int fd);                          // tcflush(fd, TCIFLUSH)
     int (*window_size)(int fd, int* columns, int* lines);  // TIOCGWINSZ: 0, or -1 when not known
     int (*signal_action)(int signal_number, const struct sigaction* action, struct sigaction* previous);
     int (*signal_mask)(int how, const sigset_t* set, sigset_t* previous);

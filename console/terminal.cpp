@@ -154,7 +154,9 @@ void note_program_name(const char* name) {
     for (const unsigned char* at = reinterpret_cast<const unsigned char*>(name); *at != 0 && length < room; ++at) {
         // C1 controls too, raw or in their UTF-8 form (0xC2 0x80..0x9F).
         const bool c1_next = *at == 0xC2 && at[1] >= 0x80 && at[1] <= 0x9F;
-        if (*at < 0x20 || *at == 0x7F || (*at >= 0x80 && *at <= 0x9F && (at == reinterpret_cast<const unsigned char*>(name) || at[-1] != 0xC2)) || c1_next) {
+        if (*at < 0x20 || *at == 0x7F ||
+            (*at >= 0x80 && *at <= 0x9F && (at == reinterpret_cast<const unsigned char*>(name) || at[-1] != 0xC2)) ||
+            c1_next) {
             out[length++] = '\\';
             out[length++] = 'x';
             out[length++] = "0123456789abcdef"[*at / 16];
@@ -173,7 +175,7 @@ bool ignored_by_parent(int signal_number) {
 
 // Signals whose default action ends the process and that a program can be sent from outside.
 constexpr int terminating_signals[] = {
-    SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
+    SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
     SIGIO,
 #endif

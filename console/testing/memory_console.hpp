@@ -36,14 +36,14 @@ struct MemoryScript {
     std::vector<WindowChange> window_changes;
     int width = 80;
     int height = 25;
-    bool keys_from_terminal = true;    // false: from a pipe, where nothing is timed
-    bool screen_is_terminal = true;    // false: to a pipe or a file; `output` then holds the lines
-    bool input_closed = false;         // standard input is not open at all
-    int failing_write = 0;             // the N-th write to standard output fails (from 1; 0: none)
-    int write_error = EIO;             // with this error number
-    bool short_writes = false;         // every write takes only half of what it is given
-    bool interrupted_writes = false;   // every write is interrupted (EINTR) once before it goes through
-    int failing_read = 0;              // the N-th read of standard input fails (from 1; 0: none)
+    bool keys_from_terminal = true;   // false: from a pipe, where nothing is timed
+    bool screen_is_terminal = true;   // false: to a pipe or a file; `output` then holds the lines
+    bool input_closed = false;        // standard input is not open at all
+    int failing_write = 0;            // the N-th write to standard output fails (from 1; 0: none)
+    int write_error = EIO;            // with this error number
+    bool short_writes = false;        // every write takes only half of what it is given
+    bool interrupted_writes = false;  // every write is interrupted (EINTR) once before it goes through
+    int failing_read = 0;             // the N-th read of standard input fails (from 1; 0: none)
     int read_error = EIO;
 };
 
@@ -67,8 +67,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
 
 // Runs `body` with keys from a terminal, the screen a width x height terminal.
 template <typename Chunks>
-MemoryRun run_in_memory(const std::function<void()>& body, const Chunks& key_chunks, int width = 80,
-                        int height = 25) {
+MemoryRun run_in_memory(const std::function<void()>& body, const Chunks& key_chunks, int width = 80, int height = 25) {
     MemoryScript script;
     for (const auto& chunk : key_chunks) script.chunks.emplace_back(chunk);
     script.width = width;

@@ -167,10 +167,17 @@ TEST(ConsoleKeys, BackspaceAndEscapeTakeBackALineThatWrapped) {
     const std::string wrapped(25, 'x');
     const Case cases[] = {
         {"Escape after a wrap", 0, {wrapped, "\x1b", "ok"}, {">ok"}},
-        {"Backspace back over the wrap", 0, {std::string(22, 'x') + "\x7f\x7f\x7f\x7f"}, {std::string(">").append(18, 'x')}},
-        {"Escape after a wrap that scrolled", 4, {wrapped, "\x1b", "ok"},
+        {"Backspace back over the wrap",
+         0,
+         {std::string(22, 'x') + "\x7f\x7f\x7f\x7f"},
+         {std::string(">").append(18, 'x')}},
+        {"Escape after a wrap that scrolled",
+         4,
+         {wrapped, "\x1b", "ok"},
          {"строка 1", "строка 2", "строка 3", "строка 4", ">ok"}},
-        {"Backspace after a wrap that scrolled", 4, {std::string(21, 'x') + "\x7f\x7f\x7f"},
+        {"Backspace after a wrap that scrolled",
+         4,
+         {std::string(21, 'x') + "\x7f\x7f\x7f"},
          {"строка 1", "строка 2", "строка 3", "строка 4", std::string(">").append(18, 'x')}},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,10 @@
 #include "program_bodies.hpp"
 #include "testsupport/programs.hpp"
 
+// A failure stop ends the process, which gives back what the body held; in-process it unwinds instead,
+// and the nodes a stopped body held are left behind. They are not leaks of the program.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 using Body = ProgramBody;

@@ -321,8 +321,8 @@ pid_t child_of(pid_t parent) {
 }  // namespace
 
 TEST(TerminalPaths, EverySignalThatEndsTheProgramRestoresTheModeAndEndsByIt) {
-    std::vector<int> signals = {SIGALRM, SIGUSR1,  SIGUSR2, SIGABRT, SIGXCPU, SIGVTALRM,   SIGPROF,
-                                SIGIO,   SIGPWR,   SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    std::vector<int> signals = {SIGALRM, SIGUSR1, SIGUSR2, SIGABRT, SIGXCPU,  SIGVTALRM,    SIGPROF,
+                                SIGIO,   SIGPWR,  SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
     for (const char* program : {"heapsort", "hashprobe"}) {
         for (const int signal_number : signals) {
             Recorded recorded = start_recorded(program);

@@ -107,8 +107,7 @@ int main(int argc, char** argv) {
         write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
         check_io();
         descend(0);
-    }
-    else if (std::strcmp(mode, "memory") == 0)
+    } else if (std::strcmp(mode, "memory") == 0)
         take_nodes();
     else if (std::strcmp(mode, "starved") == 0)
         starve();
