@@ -223,11 +223,8 @@ Shape control_string(Input& input) {
     const int length = static_cast<int>(next(input) % 12);
     for (int i = 0; i < length; ++i) {
         const unsigned kind = next(input) % 4;
-        if (kind == 0) {
+        if (kind <= 1) {  // a control byte would end the string: no report holds one, a key does
             put_range(shape.bytes, input, 1, 0x20, 0x7E);
-        } else if (kind == 1) {  // a C0 control that does not end the string
-            static const char controls[] = "\x01\x08\t\n\r\x0f\x1c\x7f";
-            shape.bytes += controls[next(input) % (sizeof controls - 1)];
         } else if (kind == 2) {  // a character, 0x9C among its continuation bytes at times (U+015C, U+271C)
             static const int characters[] = {0xA0, 0x15C, 0x416, 0x271C, 0x9C9C, 0x2591};
             put_utf8(shape.bytes, characters[next(input) % 6]);
