@@ -21,6 +21,8 @@
 // after a lone number), control strings (OSC, DCS, SOS, PM, APC, up to ST or BEL; CAN or SUB cancels
 // one, an Escape that does not end one starts a new key), legacy mouse reports (ESC [ M and three
 // bytes). The 8-bit introducers count both as bytes 0x80..0x9F and as UTF-8 characters U+0080..U+009F.
+// No reply holds a control byte: one inside a sequence or string (other than a string's ends, or a
+// mouse report's bytes) cuts it off and counts as its key, so Enter is never lost in a string never ended.
 //
 // Time tells only a lone Escape from a sequence: when escape_wait_ms pass with nothing more after an
 // Escape, or after an Escape and an introducer ([ O ] P X ^ _), they are Escape (27), or Alt with the

@@ -10,9 +10,9 @@
 //             elsewhere changes nothing (a twin decoder that never waits there gives the same codes);
 //             after the end of input the decoder is in its ground state and reads a key exactly;
 //   2 shapes: the rest builds things a terminal may send by ECMA-48's shapes (control sequences, SS3,
-//             control strings with any content up to any of their ends, mouse reports, Escape and a
-//             character), each followed by a letter: each gives at most one key and the letter after it
-//             is never lost.
+//             control strings with any content up to any of their ends, or cut off by a control key,
+//             mouse reports, Escape and a character), each followed by a letter: each gives at most
+//             one key (a string cut off, its control key) and the letter after it is never lost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -143,11 +143,12 @@ void raw_bytes(Input input) {
 
 // ---- Shapes ------------------------------------------------------------------------------------------
 
-enum class Expect { nothing, one_key, one_key_or_keypad, alt_key };
+enum class Expect { nothing, one_key, one_key_or_keypad, alt_key, control_key };
 
 struct Shape {
     std::string bytes;
     Expect expect;
+    Codes control_codes = {};  // for Expect::control_key: the codes of the control byte that ends it
 };
 
 void put_utf8(std::string& into, int code) {
@@ -233,12 +234,23 @@ Shape control_string(Input& input) {
             shape.bytes += static_cast<char>(byte == 0x9C ? 0x9B : byte);
         }
     }
-    switch (next(input) % 5) {
+    switch (next(input) % 6) {
     case 0: shape.bytes += '\x07'; break;
     case 1: put_c1(shape.bytes, 0x9C, next(input)); break;
     case 2: shape.bytes += '\x18'; break;
     case 3: shape.bytes += '\x1a'; break;
-    default: put_c1(shape.bytes, 0x9C, 0);  // ESC '\'
+    case 4: put_c1(shape.bytes, 0x9C, 0); break;  // ESC '\'
+    default: {                                    // never ended: a control key ends it, and counts
+        struct ControlKey {
+            char byte;
+            Codes codes;
+        };
+        static const ControlKey keys[] = {{'\r', {13}}, {'\x7f', {8}}, {'\t', {9}}, {'\x01', {1}}, {'\0', {0, 3}}};
+        const ControlKey& key = keys[next(input) % 5];
+        shape.bytes += key.byte;
+        shape.expect = Expect::control_key;
+        shape.control_codes = key.codes;
+    }
     }
     return shape;
 }
@@ -263,7 +275,9 @@ Shape next_shape(Input& input) {
     }
 }
 
-bool allowed(const Codes& codes, Expect expect) {
+bool allowed(const Codes& codes, const Shape& shape) {
+    const Expect expect = shape.expect;
+    if (expect == Expect::control_key) return codes == shape.control_codes;
     if (codes.empty()) return true;
     const bool key = codes.size() == 2 && codes[0] == 0 && known_scan_code(codes[1]);
     switch (expect) {
@@ -274,6 +288,7 @@ bool allowed(const Codes& codes, Expect expect) {
                (codes.size() == 1 &&
                 std::string_view("\r\t= *+,-./0123456789").find(static_cast<char>(codes[0])) != std::string_view::npos);
     case Expect::alt_key: return key || codes == Codes({27, 8});
+    case Expect::control_key: break;
     }
     return false;
 }
@@ -294,7 +309,7 @@ void shapes(Input input) {
         // Escape and an introducer (Alt+P) is a key only once the wait has run out.
         if (key_encodings::pause_tells(shape.bytes, shape.bytes.size())) feed_timeout(decoder, queue);
         drain(queue, codes);
-        check(allowed(codes, shape.expect));
+        check(allowed(codes, shape));
         codes.clear();
         feed_byte(decoder, 'q', queue);
         drain(queue, codes);
