@@ -266,8 +266,8 @@ int fake_get_modes(int fd, termios* modes) {
 }
 
 int fake_set_modes(int fd, int, const termios* modes) {
-    if (fake_is_terminal(fd) == 0) {
-        errno = ENOTTY;
+    if (fake_is_terminal(fd) == 0 || stand_in.script.modes_error != 0) {
+        errno = stand_in.script.modes_error != 0 ? stand_in.script.modes_error : ENOTTY;
         return -1;
     }
     stand_in.modes[fd] = *modes;

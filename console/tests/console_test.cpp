@@ -253,3 +253,14 @@ TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
         script);
     EXPECT_EQ(run.output, "\x1b[H\x1b[2J>ab\r\n");
 }
+
+TEST(ConsoleFailures, ATerminalThatRefusesItsModesStopsTheProgramAtStart) {
+    MemoryScript script;
+    script.modes_error = EIO;
+    bool body_ran = false;
+    const MemoryRun run = run_script([&] { body_ran = true; }, script);
+    EXPECT_FALSE(body_ran);
+    EXPECT_EQ(run.exit_status, EIO);
+    EXPECT_EQ(run.error_report.rfind("Runtime error 005 at ", 0), 0u) << run.error_report;
+    EXPECT_EQ(run.output, "");
+}

@@ -5,14 +5,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
-
-const std::vector<ProgramCase>& demonstration_programs() {
-    static const std::vector<ProgramCase> programs(std::begin(suite_programs), std::end(suite_programs));
-    return programs;
-}
 
 std::string built_program(const std::string& name) { return std::string(FAULT_PROGRAM_DIR) + "/" + name; }
 

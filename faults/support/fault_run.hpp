@@ -9,8 +9,6 @@
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
 
-// The suite's programs, from the one table of them (testsupport/programs.hpp).
-const std::vector<ProgramCase>& demonstration_programs();
 
 std::string built_program(const std::string& name);  // path of a built program or test tool
 // The same program with the C library shared, so that a shim preloaded with LD_PRELOAD takes effect

@@ -86,8 +86,8 @@ Typed type_into(const ProgramCase& program, const std::string& screen, const std
 
 std::vector<ProgramCase> line_programs() {
     std::vector<ProgramCase> programs;
-    for (const ProgramCase& program : demonstration_programs())
-        if (program.finishing_keys == std::string("\r")) programs.push_back(program);
+    for (const ProgramCase& program : suite_programs)
+        if (program.reads_line) programs.push_back(program);
     return programs;
 }
 

@@ -23,7 +23,7 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
         {"a pipe ending after a lone Escape", Stream::pipe, "\x1b"},
         {"a pipe ending inside a UTF-8 character", Stream::pipe, "\xd0"},
     };
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         for (const Case& c : cases) {
             for (const Stream output : {Stream::pipe, Stream::terminal}) {
                 Launch launch;
@@ -45,7 +45,7 @@ TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {
 
 TEST(EndOfInput, AClosedStandardInputIsAFailedReadNotAnEnd) {
     // Nothing can be read at all: that is a failure like a closed output, not the end of the keys.
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         for (const Stream output : {Stream::pipe, Stream::terminal}) {
             Launch launch;
             launch.program = built_program(program.name);
@@ -89,7 +89,7 @@ TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
 TEST(EndOfInput, AHungUpTerminalEndsTheProgramEvenWithSigHupBlocked) {
     // Blocked, the hang-up signal cannot end the program: it must see the dead terminal in its reads
     // and writes, and end without spinning on them.
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Launch launch;
         launch.program = built_program(program.name);
         launch.input = Stream::terminal;

@@ -54,7 +54,7 @@ TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
 TEST(MemoryAndStack, TheNthAllocationFailingStopsWith203ForEveryN) {
     const std::string directory = make_directory();
     const std::string hit = directory + "/hit";
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         int stops = 0;
         int n = 1;
         for (; n < 200; ++n) {

@@ -19,7 +19,7 @@ TEST(OutputFaults, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
         {"a closed standard output", Stream::closed, EBADF},
         {"a pipe whose reader has gone", Stream::broken_pipe, EPIPE},
     };
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         for (const Case& c : cases) {
             for (const bool from_terminal : {true, false}) {
                 Launch launch;

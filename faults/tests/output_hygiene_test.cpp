@@ -76,7 +76,7 @@ TEST(OutputHygiene, All256BytesComeOutAsValidUtf8InPlainOutput) {
 }
 
 TEST(OutputHygiene, ProgramsSendOnlyTheConsolesSequencesAndLeaveNothingBehind) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         for (const Stream input : {Stream::pipe, Stream::terminal}) {
             Launch launch;
             launch.program = built_program(program.name);

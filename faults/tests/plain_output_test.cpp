@@ -7,8 +7,8 @@
 #include "fault_run.hpp"
 
 TEST(PlainOutput, TheTypedLineComesOutAsEditedOnTheScreen) {
-    for (const ProgramCase& program : demonstration_programs()) {
-        if (std::string(program.name) == "hashprobe") continue;  // it reads keys, not a line
+    for (const ProgramCase& program : suite_programs) {
+        if (!program.reads_line) continue;  // it reads keys, not a line
         Launch launch;
         launch.program = built_program(program.name);
         launch.input_bytes = "abc\x7f\x7fxy\r";

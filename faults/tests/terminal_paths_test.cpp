@@ -141,25 +141,24 @@ int occurrences(const std::vector<std::string>& lines, const std::string& text) 
     return count;
 }
 
-bool waits_for_a_line(const ProgramCase& program) { return program.finishing_keys == std::string("\r"); }
 
 }  // namespace
 
 TEST(TerminalPaths, NormalEndGivesTheTerminalBack) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
-        send_keys(recorded.session, waits_for_a_line(program) ? "Enter" : "3", !waits_for_a_line(program));
+        send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
         finish(recorded);
     }
 }
 
 TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
         copy_output(recorded.session, recorded.directory + "/written");  // nothing unread is dropped at the end
         std::string typed;
-        if (waits_for_a_line(program)) {
+        if (program.reads_line) {
             typed = "ab";
             send_keys(recorded.session, typed, true);
             EXPECT_TRUE(wait_for_text(recorded.session, typed, 10s)) << program.name;
@@ -206,7 +205,7 @@ TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
 }
 
 TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
             Recorded recorded = start_recorded(program.name);
             const std::vector<std::string> screen = capture_screen(recorded.session);
@@ -220,7 +219,7 @@ TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
 }
 
 TEST(TerminalPaths, TheTerminalGoingAwayEndsTheProgramAtOnce) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
         ASSERT_GT(recorded.pid, 0) << program.name;
         stop_tmux(recorded.session);
@@ -231,7 +230,7 @@ TEST(TerminalPaths, TheTerminalGoingAwayEndsTheProgramAtOnce) {
 }
 
 TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name, "", true);
         const std::vector<std::string> screen = capture_screen(recorded.session);
         const auto cursor = cursor_position(recorded.session);
@@ -249,7 +248,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             EXPECT_EQ(cursor_position(recorded.session), cursor) << label;
             EXPECT_EQ(terminal_settings(recorded.session), program_mode) << label;
         }
-        if (waits_for_a_line(program)) {
+        if (program.reads_line) {
             send_keys(recorded.session, "ok", true);
             EXPECT_TRUE(wait_for_text(recorded.session, "ok", 10s)) << program.name;
             send_keys(recorded.session, "Enter");
@@ -264,7 +263,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
 }
 
 TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
         const std::vector<std::string> screen = capture_screen(recorded.session);
         const auto cursor = cursor_position(recorded.session);
@@ -277,15 +276,15 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
         }
         EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << program.name;
         EXPECT_EQ(cursor_position(recorded.session), cursor) << program.name;
-        send_keys(recorded.session, waits_for_a_line(program) ? "x" : "2", true);
-        EXPECT_TRUE(wait_for_text(recorded.session, waits_for_a_line(program) ? "x" : "Просмотр", 10s)) << program.name;
+        send_keys(recorded.session, program.reads_line ? "x" : "2", true);
+        EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
         copy_output(recorded.session, "");
         // What the program wrote since the resizes began is the echo of that one key and nothing else.
         const std::string output = read_whole_file(written);
-        if (waits_for_a_line(program)) {
+        if (program.reads_line) {
             EXPECT_EQ(output, "x") << program.name;
         }
-        send_keys(recorded.session, waits_for_a_line(program) ? "Enter" : "3", !waits_for_a_line(program));
+        send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
         finish(recorded);
     }

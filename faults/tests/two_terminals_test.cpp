@@ -45,7 +45,7 @@ bool read_until(int master, std::string& seen, const std::string& text) {
 }  // namespace
 
 TEST(TwoTerminals, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
-    for (const ProgramCase& program : demonstration_programs()) {
+    for (const ProgramCase& program : suite_programs) {
         const Terminal keys = open_terminal();
         const Terminal screen = open_terminal();
         // The screen's terminal differs from the keyboard's, so that a mix-up shows.
@@ -69,7 +69,7 @@ TEST(TwoTerminals, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
         launch.given_error = screen.slave;
         Running running = start_program(launch);
         std::string seen;
-        const std::string waiting_for = std::string(program.name) == "hashprobe" ? "3." : "  ";
+        const std::string waiting_for = program.reads_line ? "  " : "3.";
         EXPECT_TRUE(read_until(screen.master, seen, waiting_for)) << program.name;
         // The keyboard's terminal is in the program's mode once the screen has been written.
         EXPECT_TRUE(write(keys.master, program.finishing_keys, std::strlen(program.finishing_keys)) > 0);
