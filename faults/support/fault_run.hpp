@@ -9,7 +9,6 @@
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
 
-
 std::string built_program(const std::string& name);  // path of a built program or test tool
 // The same program with the C library shared, so that a shim preloaded with LD_PRELOAD takes effect
 // (the built programs are static).

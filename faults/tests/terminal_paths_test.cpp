@@ -141,7 +141,6 @@ int occurrences(const std::vector<std::string>& lines, const std::string& text) 
     return count;
 }
 
-
 }  // namespace
 
 TEST(TerminalPaths, NormalEndGivesTheTerminalBack) {
