@@ -45,7 +45,7 @@ struct MemoryScript {
     bool interrupted_writes = false;  // every write is interrupted (EINTR) once before it goes through
     int failing_read = 0;             // the N-th read of standard input fails (from 1; 0: none)
     int read_error = EIO;
-    int modes_error = 0;               // setting the terminal's modes fails with this error number (0: never)
+    int modes_error = 0;  // setting the terminal's modes fails with this error number (0: never)
 };
 
 struct MemoryRun {
