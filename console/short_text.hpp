@@ -38,16 +38,6 @@ struct ShortText {
     constexpr std::string_view view() const { return {reinterpret_cast<const char*>(bytes), length}; }
 };
 
-// A text of the given code page 866 bytes, cut to the capacity.
-template <int Capacity>
-constexpr ShortText<Capacity> make_text(std::string_view cp866_bytes) {
-    ShortText<Capacity> text;
-    const std::size_t n = cp866_bytes.size() < Capacity ? cp866_bytes.size() : Capacity;
-    text.length = static_cast<unsigned char>(n);
-    for (std::size_t i = 0; i < n; ++i) text.bytes[i] = static_cast<unsigned char>(cp866_bytes[i]);
-    return text;
-}
-
 // Appends one byte unless the text is full.
 template <int Capacity>
 constexpr void append(ShortText<Capacity>& text, unsigned char byte) {

@@ -1,4 +1,5 @@
 #include "console/short_text.hpp"
+#include "console/testing/raw_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "console/short_text.hpp"
+#include "console/testing/raw_text.hpp"
 
 namespace {
 
