@@ -44,5 +44,8 @@ for program in "$@"; do
     done
     grep -q 'Runtime error NNN at FILE:LINE\.' <<<"$text" || fail "$program: the failure message is not shown"
     grep -q 'Ctrl+C' <<<"$text" || fail "$program: Ctrl+C is not among the keys"
+    if grep -Eq '^ +Enter( |$)' <<<"$text"; then
+        grep -Eq '^ +Ctrl\+J( |$)' <<<"$text" || fail "$program: waits for a line, but Ctrl+J is not among the keys"
+    fi
 done
 finish
