@@ -264,3 +264,33 @@ TEST(ConsoleFailures, ATerminalThatRefusesItsModesStopsTheProgramAtStart) {
     EXPECT_EQ(run.error_report.rfind("Runtime error 005 at ", 0), 0u) << run.error_report;
     EXPECT_EQ(run.output, "");
 }
+
+TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;  // a pause between two
+        bool from_terminal;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Escape, a pause, [A from a pipe", {"\x1b", "[A"}, false, {0, 72}},
+        {"Escape, a pause, [A on a terminal", {"\x1b", "[A"}, true, {27, '[', 'A'}},
+        {"a Cyrillic letter split by a pause, from a pipe", {"\xd0", "\xb6"}, false, {0xA6}},
+        {"a Cyrillic letter split by a pause, on a terminal", {"\xd0", "\xb6"}, true, {0xA6}},
+        {"a pipe ending after Escape", {"a\x1b"}, false, {'a', 27}},
+        {"a pipe ending inside a sequence", {"a\x1b[1;"}, false, {'a'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> codes;
+        MemoryScript script;
+        script.chunks = c.chunks;
+        script.keys_from_terminal = c.from_terminal;
+        const MemoryRun run = run_script(
+            [&] {
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(run.exit_status, 0) << c.name;
+    }
+}

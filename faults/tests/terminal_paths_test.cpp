@@ -462,3 +462,18 @@ TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
     expect_end(recorded, "exit 0", "heapsort");
     finish(recorded);
 }
+
+TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {
+    Recorded recorded = start_recorded(Start{"heapsort", "", true, {"--stty", "-isig"}, ""});
+    const std::vector<std::string> screen = capture_screen(recorded.session);
+    send_keys(recorded.session, "C-z");
+    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
+    EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T');
+    EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << "the inherited settings while stopped";
+    send_keys(recorded.session, "clear; fg", true);
+    send_keys(recorded.session, "Enter");
+    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "stty -isig, Ctrl+Z");
+    finish(recorded);
+}
