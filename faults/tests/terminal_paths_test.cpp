@@ -12,6 +12,7 @@
 
 #include "fault_run.hpp"
 #include "testsupport/tmux_session.hpp"
+#include "testsupport/utf8.hpp"
 
 namespace {
 
@@ -440,9 +441,7 @@ TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
         std::string cut;
         int columns = 0;
         for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
-            std::size_t length = 1;
-            while (at + length < full.size() && (static_cast<unsigned char>(full[at + length]) & 0xC0) == 0x80)
-                ++length;
+            const std::size_t length = next_utf8(full, at).length;
             cut += full.substr(at, length);
             at += length;
         }
