@@ -1,6 +1,5 @@
 #include "console/failure.hpp"
 
-#include <errno.h>
 #include <unistd.h>
 
 #include "console/decimal.hpp"

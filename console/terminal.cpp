@@ -8,8 +8,9 @@
 #endif
 
 #include <cstring>
+#include <string_view>
 
-#include "console/decimal.hpp"
+#include "console/cp866.hpp"
 #include "console/system.hpp"
 
 TerminalState terminal_state;
@@ -145,24 +146,29 @@ void on_fault(int signal_number, siginfo_t* info, void* context) {
     system_exit(202);
 }
 
-// The program's name for the report, its control bytes shown as \xHH: a name is the caller's to choose,
-// and one holding escape sequences must not reach the terminal as them.
+// The program's name for the report, its control characters shown as \xHH: a name is the caller's to
+// choose, and one holding escape sequences must not reach the terminal as them. C1 controls count too,
+// in their UTF-8 form (U+0080..U+009F) and as bytes that start no character; other characters stay.
 void note_program_name(const char* name) {
     char* out = terminal_state.guard.name;
-    const int room = static_cast<int>(sizeof terminal_state.guard.name) - 5;
+    const int room = static_cast<int>(sizeof terminal_state.guard.name) - 1;
+    const std::string_view text(name);
     int length = 0;
-    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(name); *at != 0 && length < room; ++at) {
-        // C1 controls too, raw or in their UTF-8 form (0xC2 0x80..0x9F).
-        const bool c1_next = *at == 0xC2 && at[1] >= 0x80 && at[1] <= 0x9F;
-        if (*at < 0x20 || *at == 0x7F ||
-            (*at >= 0x80 && *at <= 0x9F && (at == reinterpret_cast<const unsigned char*>(name) || at[-1] != 0xC2)) ||
-            c1_next) {
+    for (std::size_t at = 0; at < text.size();) {
+        int size = 0;
+        const std::int32_t code = cp866::decode_utf8(text, at, size);
+        const bool shown = code >= 0x20 && code != 0x7F && (code < 0x80 || code >= 0xA0);
+        if (length + (shown ? size : 4 * size) > room) break;
+        for (int i = 0; i < size; ++i, ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (shown) {
+                out[length++] = static_cast<char>(byte);
+                continue;
+            }
             out[length++] = '\\';
             out[length++] = 'x';
-            out[length++] = "0123456789abcdef"[*at / 16];
-            out[length++] = "0123456789abcdef"[*at % 16];
-        } else {
-            out[length++] = static_cast<char>(*at);
+            out[length++] = "0123456789abcdef"[byte / 16];
+            out[length++] = "0123456789abcdef"[byte % 16];
         }
     }
     out[length] = 0;

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "console/console.hpp"
 #include "console/testing/memory_console.hpp"
+#include "failure_report.hpp"
 #include "program_bodies.hpp"
 #include "testsupport/programs.hpp"
 
@@ -41,34 +40,18 @@ MemoryRun run_body(const Body& body, const Arrangement& arrangement, MemoryScrip
         script);
 }
 
-// The text of a line of a source file named relative to the source tree.
-std::string source_line(const std::string& file, int line) {
-    std::ifstream source(std::string(SOURCE_DIR) + "/" + file);
-    std::string text;
-    for (int i = 1; i <= line && std::getline(source, text); ++i)
-        if (i == line) return text;
-    return "";
-}
-
 // The run stopped with the failure stop for `number`, once, at a line that holds a console operation,
 // and put the terminal's modes back.
 void expect_failure_stop(const MemoryRun& run, int number, const std::string& label) {
     EXPECT_EQ(run.exit_status, number) << label;
-    char file[200] = {};
     int reported = -1;
+    std::string file;
     int line = 0;
-    char end[3] = {};
-    ASSERT_EQ(std::sscanf(run.error_report.c_str(), "Runtime error %3d at %199[^:]:%d%2c", &reported, file, &line, end),
-              4)
-        << label << ": " << run.error_report;
-    EXPECT_EQ(std::string(end), ".\n") << label;
+    ASSERT_TRUE(parse_report(run.error_report, reported, file, line)) << label << ": " << run.error_report;
     EXPECT_EQ(reported, number) << label;
     EXPECT_EQ(run.error_report.find('\n'), run.error_report.size() - 1) << label << ": reported once";
     const std::string text = source_line(file, line);
-    bool names_an_operation = false;
-    for (const char* operation : {"check_io", "wait_enter", "read_key", "end_program", "new_node"})
-        names_an_operation = names_an_operation || text.find(operation) != std::string::npos;
-    EXPECT_TRUE(names_an_operation) << label << ": " << file << ":" << line << " is \"" << text << "\"";
+    EXPECT_TRUE(names_a_console_operation(text)) << label << ": " << file << ":" << line << " is \"" << text << "\"";
     EXPECT_TRUE(run.modes_restored) << label;
 }
 

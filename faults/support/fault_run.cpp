@@ -17,36 +17,6 @@ std::string shim_path(const std::string& name) {
     throw std::runtime_error("no shim " + name);
 }
 
-bool parse_report(const std::string& report, int& number, std::string& file, int& line) {
-    const std::string start = "Runtime error ";
-    if (report.rfind(start, 0) != 0 || report.size() < start.size() + 3 + 4 + 3) return false;
-    const std::string digits = report.substr(start.size(), 3);
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
-    number = std::stoi(digits);
-    std::size_t at = start.size() + 3;
-    if (report.compare(at, 4, " at ") != 0) return false;
-    at += 4;
-    if (report.size() < 3 || report.compare(report.size() - 2, 2, ".\n") != 0) return false;
-    const std::string location = report.substr(at, report.size() - 2 - at);
-    const std::size_t colon = location.rfind(':');
-    if (colon == std::string::npos || colon + 1 >= location.size()) return false;
-    file = location.substr(0, colon);
-    for (std::size_t i = colon + 1; i < location.size(); ++i)
-        if (location[i] < '0' || location[i] > '9') return false;
-    line = std::stoi(location.substr(colon + 1));
-    return true;
-}
-
-std::string source_line(const std::string& file, int line) {
-    if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos) return "";
-    std::ifstream source(std::string(FAULT_SOURCE_DIR) + "/" + file);
-    std::string text;
-    for (int i = 1; i <= line && std::getline(source, text); ++i)
-        if (i == line) return text;
-    return "";
-}
-
 std::string make_directory() {
     char path[] = "/tmp/screens-fault-XXXXXX";
     if (mkdtemp(path) == nullptr) throw std::runtime_error("mkdtemp");

@@ -1,11 +1,12 @@
 // fault_run.hpp: what the fault tests share besides the launcher (testsupport/process.hpp, which this
-// brings in): the programs to run and where they and the preloadable shims are built, the parsing of a
-// failure report and the source line it names, and scratch folders for a case's files.
+// brings in): the programs to run and where they and the preloadable shims are built (and, from
+// failure_report.hpp, the reading of a failure report), and scratch folders for a case's files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "failure_report.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
 
@@ -14,12 +15,6 @@ std::string built_program(const std::string& name);  // path of a built program 
 // (the built programs are static).
 std::string preloadable_program(const std::string& name);
 std::string shim_path(const std::string& name);  // "malloc_fault"
-
-// Splits "Runtime error NNN at FILE:LINE.\n" into its number and location; false if it is not one.
-bool parse_report(const std::string& report, int& number, std::string& file, int& line);
-
-// The text of line `line` of a source file named relative to the source tree, or "" if there is none.
-std::string source_line(const std::string& file, int line);
 
 // A new empty directory for one case's files; removed by remove_directory.
 std::string make_directory();

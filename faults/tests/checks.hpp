@@ -22,10 +22,7 @@ inline void expect_failure_stop(const Outcome& outcome, int number, const std::s
     ASSERT_TRUE(parse_report(outcome.error, reported, file, line)) << label << ": stderr \"" << outcome.error << "\"";
     EXPECT_EQ(reported, number) << label;
     const std::string text = source_line(file, line);
-    const bool names_an_operation =
-        text.find("check_io") != std::string::npos || text.find("wait_enter") != std::string::npos ||
-        text.find("read_key") != std::string::npos || text.find("end_program") != std::string::npos ||
-        text.find("new_node") != std::string::npos;
+    const bool names_an_operation = names_a_console_operation(text);
     EXPECT_TRUE(names_an_operation) << label << ": " << file << ":" << line << " is \"" << text << "\"";
     if (outcome.has_terminal) {
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";

@@ -113,12 +113,26 @@ TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
     }
 }
 
-TEST(MemoryAndStack, TheProgramNameIn202IsShownWithItsControlBytesEscaped) {
-    Launch launch = probe("stack");
-    launch.program = "/bin/bash";
-    launch.arguments = {"-c", "exec -a $'\\e[31mred\\x9b' '" + built_program("fault_probe") + "' stack"};
-    const Outcome outcome = run_program(launch, std::chrono::seconds(30));
-    EXPECT_EQ(outcome.exit_status, 202) << describe(outcome);
-    EXPECT_EQ(outcome.error.find('\x1b'), std::string::npos) << outcome.error;
-    EXPECT_EQ(outcome.error.rfind("Runtime error 202 at \\x1b[31mred\\x9b+0x", 0), 0u) << outcome.error;
+TEST(MemoryAndStack, TheProgramNameIn202IsShownWithItsControlCharactersEscaped) {
+    struct Case {
+        const char* name;   // as the program is started
+        const char* shown;  // in the report
+    };
+    const Case cases[] = {
+        {"\x1b[31mred\x9b", "\\x1b[31mred\\x9b"},  // an escape sequence, and a byte that starts no character
+        {"a\xc2\x9b"
+         "2J",
+         "a\\xc2\\x9b2J"},  // CSI in its UTF-8 form
+        {"зонд", "зонд"},   // letters stay as they are
+    };
+    for (const Case& c : cases) {
+        Launch launch = probe("stack");
+        launch.program = "/bin/bash";
+        launch.arguments = {"-c", "exec -a \"$PROBE_NAME\" '" + built_program("fault_probe") + "' stack"};
+        launch.environment = {std::string("PROBE_NAME=") + c.name};
+        const Outcome outcome = run_program(launch, std::chrono::seconds(30));
+        EXPECT_EQ(outcome.exit_status, 202) << c.shown << ": " << describe(outcome);
+        EXPECT_EQ(outcome.error.find('\x1b'), std::string::npos) << outcome.error;
+        EXPECT_EQ(outcome.error.rfind(std::string("Runtime error 202 at ") + c.shown + "+0x", 0), 0u) << outcome.error;
+    }
 }

@@ -1,0 +1,14 @@
+// failure_report.hpp: reading a failure stop's report, for every test that checks one: its number, the
+// place it names, and whether that place really holds a console operation (not just any line).
+#pragma once
+
+#include <string>
+
+// Splits "Runtime error NNN at FILE:LINE.\n" into its number and location; false if it is not one.
+bool parse_report(const std::string& report, int& number, std::string& file, int& line);
+
+// The text of line `line` of a source file named relative to the source tree, or "" if there is none.
+std::string source_line(const std::string& file, int line);
+
+// True when `text` calls one of the console operations a failure stop is reported at.
+bool names_a_console_operation(const std::string& text);
