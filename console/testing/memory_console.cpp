@@ -27,7 +27,8 @@ struct MemoryTerminal {
     int utf8_needed = 0;
 };
 
-int clamp(int value, int highest);
+// `value` brought into 1..highest.
+int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
 
 void move_down(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
@@ -118,8 +119,6 @@ void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
     }
 }
 
-int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
-
 // The stand-in system's state for one run.
 struct StandIn {
     MemoryScript script;
@@ -159,7 +158,7 @@ bool chunk_used_up() {
 // The window takes its new size; what it showed stays where it still fits.
 void resize_window(int width, int height) {
     Screen& screen = stand_in.terminal.screen;
-    static Screen before;
+    static Screen before;  // static: a screen is too large for the stack
     before = screen;
     reset_screen(screen, width, height);
     for (int line = 0; line < screen.height && line < before.height; ++line)
