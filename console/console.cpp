@@ -4,7 +4,6 @@
 #include "console/console.hpp"
 
 #include <errno.h>
-#include <unistd.h>
 
 #include "console/decimal.hpp"
 #include "console/failure.hpp"
@@ -18,7 +17,7 @@ namespace {
 // Ctrl+C: waiting keys are discarded, "^C" and a line end written, the program ends with status 255.
 [[noreturn]] void act_on_break() {
     signal_notes.break_pending = 0;
-    if (input.kind == InputKind::terminal) system_calls.discard_input(STDIN_FILENO);
+    if (input.kind == InputKind::terminal) system_calls.discard_input(standard_input);
     discard_keys();
     show_unfinished_line();
     put_byte('^');
@@ -33,7 +32,7 @@ namespace {
 void redraw_terminal() {
     int width = output.screen.width;
     int height = output.screen.height;
-    system_calls.window_size(STDOUT_FILENO, &width, &height);
+    system_calls.window_size(standard_output, &width, &height);
     redraw(width, height);
     send_buffered();
 }
@@ -74,11 +73,11 @@ void send_before_wait(CodePlace where) {
 
 InputKind input_kind(int& closed_error) {
     closed_error = 0;
-    if (system_calls.stream_flags(STDIN_FILENO) == -1) {
+    if (system_calls.stream_flags(standard_input) == -1) {
         closed_error = errno;
         return InputKind::closed;
     }
-    return system_calls.is_terminal(STDIN_FILENO) == 1 ? InputKind::terminal : InputKind::stream;
+    return system_calls.is_terminal(standard_input) == 1 ? InputKind::terminal : InputKind::stream;
 }
 
 }  // namespace
@@ -86,14 +85,13 @@ InputKind input_kind(int& closed_error) {
 // ---- Life cycle -------------------------------------------------------------------------------------
 
 void start_console(CodePlace where) {
-    const bool output_terminal = system_calls.is_terminal(STDOUT_FILENO) == 1;
+    const bool output_terminal = system_calls.is_terminal(standard_output) == 1;
     int closed_error = 0;
     const InputKind kind = input_kind(closed_error);
     int width = 80;
     int height = 25;
-    if (output_terminal) system_calls.window_size(STDOUT_FILENO, &width, &height);
+    if (output_terminal) system_calls.window_size(standard_output, &width, &height);
     start_output(output_terminal ? OutputKind::terminal : OutputKind::plain, width, height);
-    note_pending_output(output.buffer, &output.count);
     start_input(kind, closed_error);
     if (const int error = guard_stack(); error != 0) run_error(error, where);
     if (const int error = install_signal_handlers(); error != 0) run_error(error, where);

@@ -1,7 +1,8 @@
 #include "console/failure.hpp"
 
-#include <unistd.h>
+#include <string_view>
 
+#include "console/cp866.hpp"
 #include "console/decimal.hpp"
 #include "console/output.hpp"
 #include "console/system.hpp"
@@ -14,6 +15,14 @@ struct Report {
     char text[512];
     int length = 0;
 };
+
+// What the stack report names, noted at start: the stop itself may not ask the system.
+struct StackReportPlace {
+    std::uintptr_t load_base = 0;  // where the program's code is loaded
+    char name[96] = {};            // the program's name as the report shows it
+};
+
+StackReportPlace stack_place;
 
 void add(Report& report, const char* text, int count) {
     for (int i = 0; i < count && report.length < static_cast<int>(sizeof report.text) - 2; ++i)
@@ -28,6 +37,64 @@ void add_text(Report& report, const char* text) {
 void add_number(Report& report, long number, int digits) {
     char text[decimal_room];
     add(report, text, format_decimal(number, digits, text));
+}
+
+void add_hex(Report& report, std::uintptr_t value) {
+    char hex[2 * sizeof value];
+    int digits = 0;
+    do {
+        hex[digits++] = "0123456789abcdef"[value % 16];
+        value /= 16;
+    } while (value > 0);
+    while (digits > 0) add(report, &hex[--digits], 1);
+}
+
+// Writes all of `bytes` to `fd`; gives up on a failed write, whose own failure nothing could report.
+void write_all(int fd, const char* bytes, int count) {
+    while (count > 0) {
+        const std::ptrdiff_t done =
+            retry_interrupted([&] { return system_calls.write(fd, bytes, static_cast<std::size_t>(count)); });
+        if (done <= 0) return;
+        bytes += done;
+        count -= static_cast<int>(done);
+    }
+}
+
+// Puts the terminal back, writes the finished report and ends with `number`.
+[[noreturn]] void stop_with_report(Report& report, int number) {
+    report.text[report.length++] = '.';
+    report.text[report.length++] = '\n';
+    restore_terminal();
+    write_all(standard_error, report.text, report.length);
+    system_exit(number & 0xFF);
+}
+
+// The program's name for the report, its control characters shown as \xHH: a name is the caller's to
+// choose, and one holding escape sequences must not reach the terminal as them. C1 controls count too,
+// in their UTF-8 form (U+0080..U+009F) and as bytes that start no character; other characters stay.
+void note_program_name(const char* name) {
+    char* out = stack_place.name;
+    const int room = static_cast<int>(sizeof stack_place.name) - 1;
+    const std::string_view text(name);
+    int length = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        int size = 0;
+        const std::int32_t code = cp866::decode_utf8(text, at, size);
+        const bool shown = code >= 0x20 && code != 0x7F && (code < 0x80 || code >= 0xA0);
+        if (length + (shown ? size : 4 * size) > room) break;
+        for (int i = 0; i < size; ++i, ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (shown) {
+                out[length++] = static_cast<char>(byte);
+                continue;
+            }
+            out[length++] = '\\';
+            out[length++] = 'x';
+            out[length++] = "0123456789abcdef"[byte / 16];
+            out[length++] = "0123456789abcdef"[byte % 16];
+        }
+    }
+    out[length] = 0;
 }
 
 }  // namespace
@@ -45,10 +112,26 @@ void run_error(int number, CodePlace where) {
     add_text(report, where.file);
     add_text(report, ":");
     add_number(report, where.line, 1);
-    report.text[report.length++] = '.';
-    report.text[report.length++] = '\n';
     if (output.write_error == 0) send_everything();
-    restore_terminal();
-    write_all(STDERR_FILENO, report.text, report.length);
-    system_exit(number & 0xFF);
+    stop_with_report(report, number);
+}
+
+void prepare_stack_report() {
+    stack_place.load_base = system_calls.load_address();
+    note_program_name(system_calls.program_name());
+}
+
+// Only the bytes already buffered go out first: the fault may have come in the middle of putting one.
+void stack_overflow_stop(std::uintptr_t instruction) {
+    if (output.write_error == 0) write_all(standard_output, output.buffer, output.count);
+    Report report;
+    add_text(report, "Runtime error ");
+    add_number(report, 202, 3);
+    add_text(report, " at ");
+    add_text(report, stack_place.name);
+    if (instruction != 0) {
+        add_text(report, "+0x");
+        add_hex(report, instruction - stack_place.load_base);
+    }
+    stop_with_report(report, 202);
 }

@@ -1,7 +1,6 @@
 #include "console/input.hpp"
 
 #include <errno.h>
-#include <unistd.h>
 
 #include "console/failure.hpp"
 #include "console/output.hpp"
@@ -39,7 +38,7 @@ bool feed_keys(CodePlace where) {
     if (input.kind == InputKind::closed) run_error(input.closed_error, where);
     if (input.ended) return !queue_empty(input.keys);
     const bool timed = input.kind == InputKind::terminal && decoder_waiting(input.decoder);
-    const int ready = wait_for_input(STDIN_FILENO, timed ? escape_wait_ms : -1);
+    const int ready = wait_for_input(standard_input, timed ? escape_wait_ms : -1);
     if (ready < 0) {
         if (errno == EINTR) return true;
         run_error(errno, where);
@@ -49,16 +48,25 @@ bool feed_keys(CodePlace where) {
         return true;
     }
     unsigned char bytes[128];
-    const ssize_t got = system_calls.read(STDIN_FILENO, bytes, static_cast<std::size_t>(read_room()));
+    const std::ptrdiff_t got = retry_interrupted(
+        [&] { return system_calls.read(standard_input, bytes, static_cast<std::size_t>(read_room())); });
     if (got < 0) {
-        if (errno == EINTR || errno == EAGAIN) return true;
+        if (errno == EAGAIN) return true;
         run_error(errno, where);
     }
     if (got == 0) {
         end_of_input();
         return !queue_empty(input.keys);
     }
-    for (ssize_t i = 0; i < got; ++i) feed_byte(input.decoder, bytes[i], input.keys);
+    const int interrupt = break_key();
+    for (std::ptrdiff_t i = 0; i < got; ++i) {
+        // Ctrl+C typed as a key is noted as the signal would be; the keys after it are dropped with it.
+        if (interrupt != 0 && bytes[i] == interrupt) {
+            signal_notes.break_pending = 1;
+            return true;
+        }
+        feed_byte(input.decoder, bytes[i], input.keys);
+    }
     return true;
 }
 

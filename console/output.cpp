@@ -1,8 +1,6 @@
 #include "console/output.hpp"
 
 #include <errno.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -21,14 +19,14 @@ namespace {
 // Writes all of `data`, through short writes and interruptions; keeps the error of a failed write.
 void write_out(const char* data, int count) {
     while (count > 0 && output.write_error == 0) {
-        const ssize_t done = system_calls.write(STDOUT_FILENO, data, static_cast<std::size_t>(count));
+        const std::ptrdiff_t done = retry_interrupted(
+            [&] { return system_calls.write(standard_output, data, static_cast<std::size_t>(count)); });
         if (done >= 0) {
             data += done;
             count -= static_cast<int>(done);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-            system_calls.wait(&ready, 1, -1, nullptr);
-        } else if (errno != EINTR) {
+            system_calls.wait_writable(standard_output);
+        } else {
             output.write_error = errno;
         }
     }

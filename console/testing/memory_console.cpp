@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/output.hpp"
+#include "console/posix/posix_calls.hpp"
 #include "console/system.hpp"
 #include "console/terminal.hpp"
 
@@ -187,7 +188,7 @@ bool next_chunk() {
     return changed;
 }
 
-ssize_t fake_read(int fd, void* data, std::size_t count) {
+std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
     if (fd != STDIN_FILENO || count == 0) return 0;
     if (++stand_in.reads == stand_in.script.failing_read) {
         errno = stand_in.script.read_error;
@@ -200,13 +201,13 @@ ssize_t fake_read(int fd, void* data, std::size_t count) {
     return 1;
 }
 
-ssize_t fake_write(int fd, const void* data, std::size_t count) {
+std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     const char* bytes = static_cast<const char*>(data);
     if (fd == STDERR_FILENO) {
         stand_in.errors.append(bytes, count);
-        return static_cast<ssize_t>(count);
+        return static_cast<std::ptrdiff_t>(count);
     }
-    if (fd != STDOUT_FILENO) return static_cast<ssize_t>(count);
+    if (fd != STDOUT_FILENO) return static_cast<std::ptrdiff_t>(count);
     const bool failing = ++stand_in.writes == stand_in.script.failing_write;
     if (stand_in.script.interrupted_writes && !stand_in.interrupted) {
         stand_in.interrupted = true;
@@ -222,7 +223,7 @@ ssize_t fake_write(int fd, const void* data, std::size_t count) {
     stand_in.output.append(bytes, count);
     if (stand_in.script.screen_is_terminal)
         for (std::size_t i = 0; i < count; ++i) terminal_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
-    return static_cast<ssize_t>(count);
+    return static_cast<std::ptrdiff_t>(count);
 }
 
 // Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk.
@@ -240,6 +241,8 @@ int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
     }
     return static_cast<int>(count);
 }
+
+int fake_wait_writable(int) { return 1; }
 
 int fake_is_terminal(int fd) {
     if (fd == STDIN_FILENO) return stand_in.script.keys_from_terminal && !stand_in.script.input_closed ? 1 : 0;
@@ -291,7 +294,6 @@ int fake_signal_mask(int, const sigset_t*, sigset_t* previous) {
 }
 
 int fake_raise(int) { return 0; }
-pid_t fake_process_id() { return 2; }
 
 int fake_get_limit(int, rlimit* limit) {
     limit->rlim_cur = 8u << 20;
@@ -308,23 +310,26 @@ void fake_exit(int status) { throw ProgramEnded{status}; }
 const System memory_system = {
     .read = fake_read,
     .write = fake_write,
-    .wait = fake_wait,
+    .wait_writable = fake_wait_writable,
     .is_terminal = fake_is_terminal,
     .stream_flags = fake_stream_flags,
-    .get_modes = fake_get_modes,
-    .set_modes = fake_set_modes,
     .discard_input = fake_discard_input,
     .window_size = fake_window_size,
-    .signal_action = fake_signal_action,
-    .signal_mask = fake_signal_mask,
-    .raise_signal = fake_raise,
-    .process_id = fake_process_id,
-    .get_limit = fake_get_limit,
-    .set_limit = fake_set_limit,
-    .alternate_stack = fake_alternate_stack,
     .load_address = fake_load_address,
     .program_name = fake_program_name,
     .exit = fake_exit,
+};
+
+const PosixCalls memory_posix_calls = {
+    .wait = fake_wait,
+    .get_modes = fake_get_modes,
+    .set_modes = fake_set_modes,
+    .signal_action = fake_signal_action,
+    .signal_mask = fake_signal_mask,
+    .raise_signal = fake_raise,
+    .get_limit = fake_get_limit,
+    .set_limit = fake_set_limit,
+    .alternate_stack = fake_alternate_stack,
 };
 
 int bytes_left() {
@@ -344,6 +349,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     stand_in.modes[1] = found_modes();
     reset_screen(stand_in.terminal.screen, script.width, script.height);
     system_calls = memory_system;
+    posix_calls = memory_posix_calls;
     int status = 0;
     try {
         start_console();
@@ -352,7 +358,8 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     } catch (const ProgramEnded& ended) {
         status = ended.status;
     }
-    system_calls = posix_system;
+    system_calls = platform_system;
+    posix_calls = posix_platform_calls;
 
     MemoryRun run;
     const MemoryTerminal& terminal = stand_in.terminal;

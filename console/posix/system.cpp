@@ -1,4 +1,8 @@
+// The POSIX side of the system seam: the shared record (console/system.hpp) and the calls only the
+// POSIX terminal layer makes (posix_calls.hpp).
 #include "console/system.hpp"
+
+#include "console/posix/posix_calls.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -43,6 +47,15 @@ int wait_for(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* mask) {
 #endif
 }
 
+std::ptrdiff_t read_bytes(int fd, void* data, std::size_t count) { return ::read(fd, data, count); }
+
+std::ptrdiff_t write_bytes(int fd, const void* data, std::size_t count) { return ::write(fd, data, count); }
+
+int wait_writable(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    return wait_for(&ready, 1, -1, nullptr);
+}
+
 int stream_flags(int fd) { return fcntl(fd, F_GETFL); }
 
 int discard_input(int fd) { return tcflush(fd, TCIFLUSH); }
@@ -82,26 +95,31 @@ const char* program_name() {
 
 }  // namespace
 
-const System posix_system = {
-    .read = ::read,
-    .write = ::write,
-    .wait = wait_for,
+const System platform_system = {
+    .read = read_bytes,
+    .write = write_bytes,
+    .wait_writable = wait_writable,
     .is_terminal = ::isatty,
     .stream_flags = stream_flags,
-    .get_modes = ::tcgetattr,
-    .set_modes = ::tcsetattr,
     .discard_input = discard_input,
     .window_size = window_size,
-    .signal_action = ::sigaction,
-    .signal_mask = ::sigprocmask,
-    .raise_signal = ::raise,
-    .process_id = ::getpid,
-    .get_limit = ::getrlimit,
-    .set_limit = ::setrlimit,
-    .alternate_stack = ::sigaltstack,
     .load_address = load_address,
     .program_name = program_name,
     .exit = ::_exit,
 };
 
-System system_calls = posix_system;
+System system_calls = platform_system;
+
+const PosixCalls posix_platform_calls = {
+    .wait = wait_for,
+    .get_modes = ::tcgetattr,
+    .set_modes = ::tcsetattr,
+    .signal_action = ::sigaction,
+    .signal_mask = ::sigprocmask,
+    .raise_signal = ::raise,
+    .get_limit = ::getrlimit,
+    .set_limit = ::setrlimit,
+    .alternate_stack = ::sigaltstack,
+};
+
+PosixCalls posix_calls = posix_platform_calls;

@@ -1,3 +1,5 @@
+// The POSIX terminal layer: termios modes, signals, the wait for input through ppoll with the noted
+// signals unblocked only inside it, and the stack guard on the alternate signal stack.
 #include "console/terminal.hpp"
 
 #include <errno.h>
@@ -7,16 +9,37 @@
 #include <ucontext.h>
 #endif
 
-#include <cstring>
-#include <string_view>
+#include <cstdint>
 
-#include "console/cp866.hpp"
+#include "console/failure.hpp"
+#include "console/posix/posix_calls.hpp"
 #include "console/system.hpp"
 
-TerminalState terminal_state;
 SignalNotes signal_notes;
 
 namespace {
+
+struct TerminalModes {
+    bool input_saved = false;   // standard input is a terminal whose modes we changed
+    bool output_saved = false;  // standard output is a terminal whose modes we changed
+    termios input_original{};   // the modes found at start
+    termios output_original{};
+    termios input_program{};  // the modes the program runs in
+    termios output_program{};
+};
+
+struct StackGuard {
+    std::uintptr_t top = 0;   // just above the first frame
+    std::uintptr_t size = 0;  // the stack limit in force
+};
+
+struct TerminalState {
+    TerminalModes modes;
+    sigset_t noted_signals{};  // the signals only noted: blocked around the test before a wait
+    StackGuard guard;
+};
+
+TerminalState terminal_state;
 
 constexpr std::uintptr_t largest_guarded_stack = std::uintptr_t{1} << 30;
 constexpr std::uintptr_t stack_gap = std::uintptr_t{1} << 20;  // the kernel's gap below a growing stack
@@ -49,13 +72,22 @@ termios program_output_mode(termios mode) {
     return mode;
 }
 
+// A stop and continue between the request and its answer is no failure: the request is made again.
+int set_modes(int fd, int when, const termios& modes) {
+    return retry_interrupted([&] { return posix_calls.set_modes(fd, when, &modes); });
+}
+
+int get_modes(int fd, termios& modes) {
+    return retry_interrupted([&] { return posix_calls.get_modes(fd, &modes); });
+}
+
 // ---- Ending by a signal ----------------------------------------------------------------------------------
 
 void install(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);  // nothing else runs while a handler puts the terminal back
-    system_calls.signal_action(signal_number, &action, nullptr);
+    posix_calls.signal_action(signal_number, &action, nullptr);
 }
 
 // Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
@@ -65,12 +97,12 @@ void take_default_action(int signal_number) {
     struct sigaction conventional {};
     conventional.sa_handler = SIG_DFL;
     sigemptyset(&conventional.sa_mask);
-    system_calls.signal_action(signal_number, &conventional, nullptr);
+    posix_calls.signal_action(signal_number, &conventional, nullptr);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
-    system_calls.raise_signal(signal_number);
-    system_calls.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
+    posix_calls.raise_signal(signal_number);
+    posix_calls.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Ends the process by `signal_number`; where the kernel will not (process 1 of a PID namespace ignores
@@ -110,73 +142,18 @@ std::uintptr_t faulting_instruction(void* context) {
 #endif
 }
 
-void add(char* text, int& length, int room, const char* more, int count) {
-    for (int i = 0; i < count && length < room; ++i) text[length++] = more[i];
-}
-
 // A fault on the region below the stack is the stack running out: error 202. Any other is a crash.
 void on_fault(int signal_number, siginfo_t* info, void* context) {
     const StackGuard& guard = terminal_state.guard;
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     const std::uintptr_t low = guard.top > guard.size + stack_gap ? guard.top - guard.size - stack_gap : 0;
     if (address < low || address > guard.top) end_by_signal(signal_number);
-    const PendingOutput& pending = terminal_state.pending;
-    if (pending.bytes != nullptr && pending.count != nullptr) write_all(STDOUT_FILENO, pending.bytes, *pending.count);
-    restore_terminal();
-    char report[200];
-    int length = 0;
-    const int room = static_cast<int>(sizeof report) - 2;
-    add(report, length, room, "Runtime error 202 at ", 21);
-    add(report, length, room, guard.name, static_cast<int>(std::strlen(guard.name)));
-    const std::uintptr_t where = faulting_instruction(context);
-    if (where != 0) {
-        char hex[2 * sizeof where];
-        int digits = 0;
-        std::uintptr_t offset = where - guard.load_base;
-        do {
-            hex[digits++] = "0123456789abcdef"[offset % 16];
-            offset /= 16;
-        } while (offset > 0);
-        add(report, length, room, "+0x", 3);
-        while (digits > 0) add(report, length, room, &hex[--digits], 1);
-    }
-    report[length++] = '.';
-    report[length++] = '\n';
-    write_all(STDERR_FILENO, report, length);
-    system_exit(202);
-}
-
-// The program's name for the report, its control characters shown as \xHH: a name is the caller's to
-// choose, and one holding escape sequences must not reach the terminal as them. C1 controls count too,
-// in their UTF-8 form (U+0080..U+009F) and as bytes that start no character; other characters stay.
-void note_program_name(const char* name) {
-    char* out = terminal_state.guard.name;
-    const int room = static_cast<int>(sizeof terminal_state.guard.name) - 1;
-    const std::string_view text(name);
-    int length = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        int size = 0;
-        const std::int32_t code = cp866::decode_utf8(text, at, size);
-        const bool shown = code >= 0x20 && code != 0x7F && (code < 0x80 || code >= 0xA0);
-        if (length + (shown ? size : 4 * size) > room) break;
-        for (int i = 0; i < size; ++i, ++at) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            if (shown) {
-                out[length++] = static_cast<char>(byte);
-                continue;
-            }
-            out[length++] = '\\';
-            out[length++] = 'x';
-            out[length++] = "0123456789abcdef"[byte / 16];
-            out[length++] = "0123456789abcdef"[byte % 16];
-        }
-    }
-    out[length] = 0;
+    stack_overflow_stop(faulting_instruction(context));
 }
 
 bool ignored_by_parent(int signal_number) {
     struct sigaction found {};
-    return system_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+    return posix_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
 }
 
 // Signals whose default action ends the process and that a program can be sent from outside.
@@ -216,35 +193,35 @@ void restore_terminal() {
     sigset_t previous;
     sigemptyset(&terminal_output);
     sigaddset(&terminal_output, SIGTTOU);
-    system_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
-    if (modes.output_saved) system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_original);
-    if (modes.input_saved) system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_original);
-    system_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+    posix_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
+    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_original);
+    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_original);
+    posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
 }
 
 void enter_program_mode() {
     const TerminalModes& modes = terminal_state.modes;
-    if (modes.input_saved) system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_program);
-    if (modes.output_saved) system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_program);
+    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_program);
+    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program);
 }
 
 int enter_terminal(bool input_terminal, bool output_terminal) {
     TerminalModes& modes = terminal_state.modes;
     modes = TerminalModes{};
     // Both originals are read before anything changes: input and output may be the same terminal.
-    if (input_terminal && system_calls.get_modes(STDIN_FILENO, &modes.input_original) != 0) return errno;
-    if (output_terminal && system_calls.get_modes(STDOUT_FILENO, &modes.output_original) != 0) return errno;
+    if (input_terminal && get_modes(STDIN_FILENO, modes.input_original) != 0) return errno;
+    if (output_terminal && get_modes(STDOUT_FILENO, modes.output_original) != 0) return errno;
     if (input_terminal) {
         modes.input_saved = true;
         modes.input_program = program_input_mode(modes.input_original);
-        if (system_calls.set_modes(STDIN_FILENO, TCSANOW, &modes.input_program) != 0) return errno;
+        if (set_modes(STDIN_FILENO, TCSANOW, modes.input_program) != 0) return errno;
     }
     if (output_terminal) {
         modes.output_saved = true;
         // Read again after input's change, which it holds when both are the same terminal.
-        if (system_calls.get_modes(STDOUT_FILENO, &modes.output_program) != 0) return errno;
+        if (get_modes(STDOUT_FILENO, modes.output_program) != 0) return errno;
         modes.output_program = program_output_mode(modes.output_program);
-        if (system_calls.set_modes(STDOUT_FILENO, TCSADRAIN, &modes.output_program) != 0) return errno;
+        if (set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program) != 0) return errno;
     }
     return 0;
 }
@@ -285,10 +262,10 @@ int install_signal_handlers() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    if (system_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
-    if (system_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
+    if (posix_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
+    if (posix_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
     // The keys' signals work even where the parent left them blocked.
-    if (system_calls.signal_mask(SIG_UNBLOCK, &answered, nullptr) != 0) return errno;
+    if (posix_calls.signal_mask(SIG_UNBLOCK, &answered, nullptr) != 0) return errno;
     return 0;
 }
 
@@ -298,38 +275,25 @@ bool signal_noted() {
 
 // The noted signals are blocked while the notes are looked at and unblocked only inside the wait, so
 // that one coming between the look and the wait still ends the wait.
+int break_key() { return 0; }
+
 int wait_for_input(int fd, int timeout_ms) {
     sigset_t running;
-    system_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
+    posix_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
     if (signal_noted()) {
-        system_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+        posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
         errno = EINTR;
         return -1;
     }
     pollfd ready{fd, POLLIN, 0};
-    const int result = system_calls.wait(&ready, 1, timeout_ms, &running);
+    const int result = posix_calls.wait(&ready, 1, timeout_ms, &running);
     const int saved_errno = errno;
-    system_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+    posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
     errno = saved_errno;
     return result;
 }
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
-
-void write_all(int fd, const char* bytes, int count) {
-    while (count > 0) {
-        const ssize_t done = system_calls.write(fd, bytes, static_cast<std::size_t>(count));
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes += done;
-        count -= static_cast<int>(done);
-    }
-}
-
-void note_pending_output(const char* bytes, const int* count) {
-    terminal_state.pending.bytes = bytes;
-    terminal_state.pending.count = count;
-}
 
 int guard_stack() {
     StackGuard& guard = terminal_state.guard;
@@ -337,27 +301,26 @@ int guard_stack() {
     guard.top = reinterpret_cast<std::uintptr_t>(&here) + 4096;
     rlimit limit{};
     guard.size = 8u << 20;
-    if (system_calls.get_limit(RLIMIT_STACK, &limit) == 0) {
+    if (posix_calls.get_limit(RLIMIT_STACK, &limit) == 0) {
         // Without a limit, or with a very large one, the stack would grow until it met another mapping,
         // where a fault tells nothing: the limit is brought down to what the guard can tell.
         if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
             limit.rlim_cur = largest_guarded_stack;
-            if (system_calls.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
+            if (posix_calls.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
         }
         guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
     }
-    guard.load_base = system_calls.load_address();
-    note_program_name(system_calls.program_name());
+    prepare_stack_report();
 
     static char alternate_stack[64 * 1024];
     stack_t stack{};
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
-    if (system_calls.alternate_stack(&stack, nullptr) != 0) return errno;
+    if (posix_calls.alternate_stack(&stack, nullptr) != 0) return errno;
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigfillset(&action.sa_mask);
-    if (system_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    if (posix_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
     return 0;
 }

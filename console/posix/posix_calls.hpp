@@ -1,0 +1,27 @@
+// posix_calls.hpp: the POSIX calls that only the POSIX terminal layer makes (modes, signals, the wait
+// with a signal mask, limits, the alternate signal stack), in a record of their own beside the shared
+// seam (console/system.hpp), so that a test can stand in for them as it does for the rest. The
+// functions are those of POSIX, one to one, except where a comment says what is put together.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+
+struct PosixCalls {
+    // Waits until one of `fds` is ready or `timeout_ms` passed (-1: no limit), with `mask` as the signal
+    // mask during the wait only (null: the mask in force). Returns as poll() does.
+    int (*wait)(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* mask);
+    int (*get_modes)(int fd, termios* modes);
+    int (*set_modes)(int fd, int when, const termios* modes);
+    int (*signal_action)(int signal_number, const struct sigaction* action, struct sigaction* previous);
+    int (*signal_mask)(int how, const sigset_t* set, sigset_t* previous);
+    int (*raise_signal)(int signal_number);
+    int (*get_limit)(int resource, rlimit* limit);
+    int (*set_limit)(int resource, const rlimit* limit);
+    int (*alternate_stack)(const stack_t* stack, stack_t* previous);
+};
+
+extern const PosixCalls posix_platform_calls;
+extern PosixCalls posix_calls;
