@@ -8,11 +8,49 @@
 #include "console/decimal.hpp"
 #include "console/failure.hpp"
 #include "console/input.hpp"
+#include "console/line_editor.hpp"
 #include "console/output.hpp"
 #include "console/system.hpp"
 #include "console/terminal.hpp"
 
 namespace {
+
+// The line wait_enter is reading, while it reads one.
+struct TypedLine {
+    LineEditor editor;
+    bool open = false;
+};
+
+TypedLine typed_line;
+
+// Shows one key's change to the typed line. To a pipe or a file, which cannot take back what it was
+// sent, the line is shown once it is finished.
+void show_line_change(const LineEditor& editor, const LineChange& change) {
+    if (output.kind == OutputKind::plain) {
+        if (change.kind != LineChangeKind::finished) return;
+        put_field(0, editor.text, editor.length);
+        put_byte(13);
+        put_byte(10);
+        return;
+    }
+    switch (change.kind) {
+    case LineChangeKind::nothing: break;
+    case LineChangeKind::shown: put_byte(change.character); break;
+    case LineChangeKind::erased:
+        for (int i = 0; i < change.erased; ++i) put_erase_before_cursor();
+        break;
+    case LineChangeKind::finished:
+        put_byte(13);
+        put_byte(10);
+        break;
+    }
+}
+
+// Shows the line being typed as it stands, where it is not shown yet (before "^C" to a pipe or file).
+void show_unfinished_line() {
+    if (!typed_line.open || output.kind != OutputKind::plain) return;
+    put_field(0, typed_line.editor.text, typed_line.editor.length);
+}
 
 // Ctrl+C: waiting keys are discarded, "^C" and a line end written, the program ends with status 255.
 [[noreturn]] void act_on_break() {
@@ -155,14 +193,15 @@ unsigned char read_key(CodePlace where) {
 
 void wait_enter(CodePlace where) {
     operation_begins();
-    LineEditor editor;
-    input.line = &editor;
+    typed_line = TypedLine{};
+    typed_line.open = true;
+    LineEditor& editor = typed_line.editor;
     while (!editor.done) {
         send_before_wait(where);
         unsigned char code = 13;
         if (!next_code(code, where)) code = 13;  // the end of input ends the line
-        edit_typed_line(editor, code);
+        show_line_change(editor, edit_line(editor, code));
     }
-    input.line = nullptr;
+    typed_line.open = false;
     send_before_wait(where);
 }

@@ -3,7 +3,6 @@
 #include <errno.h>
 
 #include "console/failure.hpp"
-#include "console/output.hpp"
 #include "console/system.hpp"
 #include "console/terminal.hpp"
 
@@ -31,7 +30,6 @@ void start_input(InputKind kind, int closed_error) {
     input.decoder = KeyDecoder{};
     clear_queue(input.keys);
     input.ended = false;
-    input.line = nullptr;
 }
 
 bool feed_keys(CodePlace where) {
@@ -73,31 +71,4 @@ bool feed_keys(CodePlace where) {
 void discard_keys() {
     clear_queue(input.keys);
     input.decoder = KeyDecoder{};
-}
-
-void edit_typed_line(LineEditor& editor, unsigned char code) {
-    Echo echo;
-    edit_line(editor, code, echo);
-    if (output.kind == OutputKind::plain) {
-        if (!editor.done) return;
-        put_field(0, editor.text, editor.length);
-        put_byte(13);
-        put_byte(10);
-        return;
-    }
-    for (int i = 0; i < echo.count; ++i) {
-        // The editor takes a character back as backspace, blank, backspace: only the screen knows
-        // whether that character stands on the cursor's line or at the end of the line above.
-        if (echo.bytes[i] == 8 && i + 2 < echo.count && echo.bytes[i + 1] == ' ' && echo.bytes[i + 2] == 8) {
-            put_erase_before_cursor();
-            i += 2;
-        } else {
-            put_byte(echo.bytes[i]);
-        }
-    }
-}
-
-void show_unfinished_line() {
-    if (input.line == nullptr || output.kind != OutputKind::plain) return;
-    put_field(0, input.line->text, input.line->length);
 }

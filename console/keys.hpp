@@ -1,6 +1,6 @@
-// keys.hpp: turning the bytes a terminal sends into key codes, and editing the line wait_enter reads.
+// keys.hpp: turning the bytes a terminal sends into key codes.
 //
-// Both are pure: no input or output here, so they are tested and fuzzed without a terminal.
+// Pure: no input or output here, so it is tested and fuzzed without a terminal.
 //
 // Key codes: a character key gives its code page 866 byte (typed UTF-8 is converted; a character the
 // code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27;
@@ -85,23 +85,3 @@ bool decoder_waiting(const KeyDecoder& decoder);
 
 // How long a terminal is given to send the rest of a sequence before feed_timeout.
 inline constexpr int escape_wait_ms = 40;
-
-// ---- Line editing ----------------------------------------------------------------------------------
-
-inline constexpr int line_max = 126;
-
-struct LineEditor {
-    unsigned char text[line_max];
-    int length = 0;
-    bool scan_code_next = false;  // the last code was 0: the next one is a scan code, not a character
-    bool done = false;            // Enter was pressed
-};
-
-// What to write to the screen for one key: at most three bytes a removed character.
-struct Echo {
-    unsigned char bytes[3 * line_max + 2];
-    int count = 0;
-};
-
-// Applies one key code from read_key's stream; `echo` receives the bytes to show.
-void edit_line(LineEditor& editor, unsigned char code, Echo& echo);

@@ -32,18 +32,18 @@ void write_out(const char* data, int count) {
     }
 }
 
-void send(const char* data, std::size_t count) {
+void buffer(const char* data, std::size_t count) {
     if (output.write_error != 0) return;
     if (output.count + count > sizeof output.buffer) send_buffered();
     std::memcpy(output.buffer + output.count, data, count);
     output.count += static_cast<int>(count);
 }
 
-void send(std::string_view text) { send(text.data(), text.size()); }
+void buffer(std::string_view text) { buffer(text.data(), text.size()); }
 
-void send_number(int value) {
+void buffer_number(int value) {
     char digits[decimal_room];
-    send(digits, static_cast<std::size_t>(format_decimal(value, 0, digits)));
+    buffer(digits, static_cast<std::size_t>(format_decimal(value, 0, digits)));
 }
 
 // Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
@@ -62,7 +62,7 @@ constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
     return table;
 }();
 
-void send_glyphs(const unsigned char* bytes, int count) {
+void buffer_glyphs(const unsigned char* bytes, int count) {
     while (count > 0 && output.write_error == 0) {
         int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
         if (room == 0) {
@@ -82,29 +82,29 @@ void send_glyphs(const unsigned char* bytes, int count) {
     }
 }
 
-void send_glyph(unsigned char byte) { send_glyphs(&byte, 1); }
+void buffer_glyph(unsigned char byte) { buffer_glyphs(&byte, 1); }
 
 // Moves the terminal's cursor to a cell of the screen, as the window shows it.
-void send_cursor_to(int line, int column) {
-    send("\x1b[");
-    send_number(line - output.view_line + 1);
-    send(";");
-    send_number(column - output.view_column + 1);
-    send("H");
+void buffer_cursor_to(int line, int column) {
+    buffer("\x1b[");
+    buffer_number(line - output.view_line + 1);
+    buffer(";");
+    buffer_number(column - output.view_column + 1);
+    buffer("H");
 }
 
 // ---- Plain lines -------------------------------------------------------------------------------------------
 
-void send_plain_cells() {
+void buffer_plain_cells() {
     PlainLine& plain = output.plain;
-    send_glyphs(plain.cells + plain.sent_end, plain.written_end - plain.sent_end);
+    buffer_glyphs(plain.cells + plain.sent_end, plain.written_end - plain.sent_end);
     plain.sent_end = plain.written_end;
 }
 
-void send_plain_line() {
+void buffer_plain_line() {
     PlainLine& plain = output.plain;
-    send_plain_cells();
-    send("\n");
+    buffer_plain_cells();
+    buffer("\n");
     std::memset(plain.cells, ' ', static_cast<std::size_t>(plain.written_end));
     plain.written_end = 0;
     plain.sent_end = 0;
@@ -116,25 +116,25 @@ void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
         plain.cells[column - 1] = byte;
         if (column > plain.written_end) plain.written_end = column;
     }
-    if (effect.moved_down) send_plain_line();
+    if (effect.moved_down) buffer_plain_line();
 }
 
 // ---- Terminal -------------------------------------------------------------------------------------------------
 
 void terminal_byte(unsigned char byte, const ScreenEffect& effect) {
     if (effect.shown) {
-        send_glyph(byte);
+        buffer_glyph(byte);
         // A terminal holds the cursor in the last column until the next glyph; the console's cursor
         // moves on at once, so a carriage return or backspace that follows must see the new line.
-        if (effect.wrapped) send("\r\n");
+        if (effect.wrapped) buffer("\r\n");
     } else if (byte == 13) {
-        send("\r");
+        buffer("\r");
     } else if (byte == 10) {
-        send("\n");
+        buffer("\n");
     } else if (effect.moved_left) {
-        send("\b");
+        buffer("\b");
     } else if (effect.bell) {
-        send("\a");
+        buffer("\a");
     }
 }
 
@@ -152,7 +152,7 @@ void send_buffered() {
 }
 
 void send_everything() {
-    if (output.kind == OutputKind::plain) send_plain_cells();
+    if (output.kind == OutputKind::plain) buffer_plain_cells();
     send_buffered();
 }
 
@@ -199,7 +199,7 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     if (output.kind == OutputKind::terminal) {
-        send_glyphs(cells, total);
+        buffer_glyphs(cells, total);
     } else {
         std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
         if (at + total > output.plain.written_end) output.plain.written_end = at + total;
@@ -212,9 +212,9 @@ void put_clear_screen() {
     if (output.kind == OutputKind::terminal) {
         output.view_line = 1;
         output.view_column = 1;
-        send("\x1b[H\x1b[2J");
+        buffer("\x1b[H\x1b[2J");
     } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
-        send_plain_line();
+        buffer_plain_line();
     }
 }
 
@@ -232,9 +232,9 @@ void put_erase_before_cursor() {
     screen.column = screen.width;
     screen.cells[screen.line - 1][screen.column - 1] = ' ';
     if (output.kind != OutputKind::terminal) return;
-    send_cursor_to(screen.line, screen.column);
-    send(" ");
-    send_cursor_to(screen.line, screen.column);
+    buffer_cursor_to(screen.line, screen.column);
+    buffer(" ");
+    buffer_cursor_to(screen.line, screen.column);
 }
 
 void redraw(int window_width, int window_height) {
@@ -244,12 +244,12 @@ void redraw(int window_width, int window_height) {
     output.view_line = screen.line > lines ? screen.line - lines + 1 : 1;
     output.view_column = screen.column > columns ? screen.column - columns + 1 : 1;
     output.clipped = lines < screen.height || columns < screen.width;
-    send("\x1b[H\x1b[2J");
+    buffer("\x1b[H\x1b[2J");
     for (int line = 0; line < lines; ++line) {
-        send_cursor_to(output.view_line + line, output.view_column);
-        send_glyphs(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
+        buffer_cursor_to(output.view_line + line, output.view_column);
+        buffer_glyphs(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
     }
-    send_cursor_to(screen.line, screen.column);
+    buffer_cursor_to(screen.line, screen.column);
 }
 
 bool view_clipped() { return output.clipped; }

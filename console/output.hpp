@@ -10,6 +10,10 @@
 // error number); nothing is written after it, and the console's check reports it.
 #pragma once
 
+#ifndef CONSOLE_LAYERS
+#error "a layer of the console, private to it: a program includes console/console.hpp"
+#endif
+
 #include "console/screen.hpp"
 
 enum class OutputKind { terminal, plain };

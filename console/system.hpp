@@ -13,6 +13,10 @@
 // except `load_address` and `program_name`, which are read once at start.
 #pragma once
 
+#ifndef CONSOLE_LAYERS
+#error "a layer of the console, private to it: a program includes console/console.hpp"
+#endif
+
 #include <errno.h>
 
 #include <cstddef>

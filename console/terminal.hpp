@@ -19,6 +19,10 @@
 // report (stack_overflow_stop, failure.hpp).
 #pragma once
 
+#ifndef CONSOLE_LAYERS
+#error "a layer of the console, private to it: a program includes console/console.hpp"
+#endif
+
 #include <atomic>
 
 // What the signal handlers noted for the console's next operation. Lock-free, so that a handler (or,

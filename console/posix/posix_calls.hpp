@@ -4,6 +4,10 @@
 // functions are those of POSIX, one to one, except where a comment says what is put together.
 #pragma once
 
+#ifndef CONSOLE_LAYERS
+#error "a layer of the console, private to it: a program includes console/console.hpp"
+#endif
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,14 +1,14 @@
 // The line editor against a plain model of the line, fed key codes as read_key gives them (each input
-// byte one code). After every code the kept text and whether Enter ended it must match the model, the
-// echo may hold only printable bytes, backspace and the final line end, and the echo so far, shown on
-// a line, must show exactly the kept text.
+// byte one code). After every code the kept text and whether Enter ended it must match the model, a
+// change may show only a printable byte, take back only what is shown, and end the line once, and the
+// changes so far, shown on a line, must show exactly the kept text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/line_editor.hpp"
 
 namespace {
 
@@ -48,20 +48,27 @@ struct ShownLine {
     bool ended = false;
 };
 
-void show(ShownLine& line, unsigned char byte) {
+void show(ShownLine& line, const LineChange& change) {
+    if (change.kind == LineChangeKind::nothing) return;
     check(!line.ended);
-    if (byte == 8) {
-        check(line.cursor > 0);
-        --line.cursor;
-    } else if (byte == 13) {
-        line.ended = true;  // the line end's first half; the second must follow at once
-    } else {
-        check(byte >= 32 && byte != 127);
+    switch (change.kind) {
+    case LineChangeKind::nothing: break;
+    case LineChangeKind::erased:
+        check(change.erased > 0);
+        for (int i = 0; i < change.erased; ++i) {
+            check(line.cursor > 0);
+            line.cells[--line.cursor] = ' ';
+        }
+        break;
+    case LineChangeKind::finished: line.ended = true; break;
+    case LineChangeKind::shown:
+        check(change.character >= 32 && change.character != 127);
         if (line.cursor == line.cells.size())
-            line.cells.push_back(byte);
+            line.cells.push_back(change.character);
         else
-            line.cells[line.cursor] = byte;
+            line.cells[line.cursor] = change.character;
         ++line.cursor;
+        break;
     }
 }
 
@@ -69,26 +76,18 @@ void show(ShownLine& line, unsigned char byte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LineEditor editor;
-    Echo echo;
     ModelLine model;
     ShownLine shown;
     for (std::size_t i = 0; i < size; ++i) {
         const bool was_done = editor.done;
-        edit_line(editor, data[i], echo);
+        const LineChange change = edit_line(editor, data[i]);
         model_key(model, data[i]);
         check(editor.done == model.done);
         check(editor.length >= 0 && editor.length <= line_max);
         check(std::string(reinterpret_cast<const char*>(editor.text), static_cast<std::size_t>(editor.length)) ==
               model.text);
-        check(echo.count >= 0 && echo.count <= static_cast<int>(sizeof echo.bytes));
-        if (was_done) check(echo.count == 0);
-        for (int k = 0; k < echo.count; ++k) {
-            if (shown.ended) {
-                check(echo.bytes[k] == 10 && k == echo.count - 1);
-                continue;
-            }
-            show(shown, echo.bytes[k]);
-        }
+        if (was_done) check(change.kind == LineChangeKind::nothing);
+        show(shown, change);
         // The cursor stands after the text and everything beyond it is blank.
         check(shown.cursor == model.text.size());
         for (std::size_t c = 0; c < shown.cells.size(); ++c)
