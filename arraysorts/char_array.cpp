@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace arraysorts {
+
 void show_row(const CharArray& cells, int count) {
     for (int i = 1; i <= count; ++i) {
         write_char(cells.cell[i], 4);
@@ -36,3 +38,5 @@ void finish_frame(const CharArray& cells, bool empty_line_first) {
     show_row(cells, 8);
     wait_enter();
 }
+
+}  // namespace arraysorts

@@ -7,6 +7,8 @@
 
 #include "console/short_text.hpp"
 
+namespace arraysorts {
+
 inline constexpr int char_array_size = 10;
 
 struct CharArray {
@@ -31,3 +33,5 @@ CharArray load_framed(const SampleChars& sample);
 //   finish_frame(cells, true);                 // [an empty line], the heading, the sorted row, Enter
 CharArray start_frame(const SampleChars& sample);
 void finish_frame(const CharArray& cells, bool empty_line_first);
+
+}  // namespace arraysorts

@@ -4,6 +4,6 @@
 
 int main() {
     start_console();
-    run_menu(sample_lines);
+    hashprobe::run_menu(hashprobe::sample_lines);
     end_program(0);
 }

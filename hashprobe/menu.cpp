@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace hashprobe {
+
 namespace {
 
 // Everything the screens share, for the whole run.
@@ -96,3 +98,5 @@ void run_menu(const SampleLines& lines) {
         if (program.choice == "3"_c) return;
     }
 }
+
+}  // namespace hashprobe

@@ -13,6 +13,8 @@
 #include "probe_table.hpp"
 #include "words.hpp"
 
+namespace hashprobe {
+
 // The program body: returns when "3" is read.
 void run_menu(const SampleLines& lines);
 
@@ -21,3 +23,5 @@ void show_probes(ProbeTable& table, WordList words);
 
 // Menu item 2: every filled slot in slot order, as "slot - word".
 void show_table(const ProbeTable& table);
+
+}  // namespace hashprobe

@@ -1,5 +1,7 @@
 #include "probe_table.hpp"
 
+namespace hashprobe {
+
 void empty_table(ProbeTable& table) {
     for (WordText& slot : table.slot) slot.length = 0;
 }
@@ -32,3 +34,5 @@ void fill_table(ProbeTable& table, WordList words, FillResults& results) {
     for (const WordNode* node = words; node != nullptr && !results.overflow; node = node->next)
         insert_word(table, *node, results);
 }
+
+}  // namespace hashprobe

@@ -11,6 +11,8 @@
 
 #include "words.hpp"
 
+namespace hashprobe {
+
 inline constexpr int table_size = 24;
 
 struct ProbeTable {
@@ -32,3 +34,5 @@ void insert_word(ProbeTable& table, const WordNode& node, FillResults& results);
 // Starts `results` from 0 and no overflow, then inserts the words in list order (falling numbers) until
 // one overflows. The table is not emptied first.
 void fill_table(ProbeTable& table, WordList words, FillResults& results);
+
+}  // namespace hashprobe

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace hashprobe {
+
 const SampleLines sample_lines = {{
     {},      "к "_t, "в "_t, "а "_t, "д "_t, "р "_t, "а "_t, "т "_t, "и "_t, "ч "_t, "н "_t, "ы "_t, "е "_t,
     " п "_t, "р "_t, "о "_t, "б "_t, "ы "_t, "х "_t, "э "_t, "ш "_t, "т "_t, "а "_t, "б "_t, "л "_t,
@@ -50,3 +52,5 @@ void collect_words(Words& words, const SampleLines& lines) {
         // A word still open here had no separator on its line: it is not taken.
     }
 }
+
+}  // namespace hashprobe

@@ -11,6 +11,8 @@
 
 #include "console/short_text.hpp"
 
+namespace hashprobe {
+
 using LineText = ShortText<255>;
 using WordText = ShortText<255>;
 
@@ -54,3 +56,5 @@ void empty_words(Words& words);
 
 // Empties `words`, then collects the words of lines 1 to 24 in order.
 void collect_words(Words& words, const SampleLines& lines);
+
+}  // namespace hashprobe

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    list_merge(builtin_sample);
+    listmerge::list_merge(listmerge::builtin_sample);
     end_program(0);
 }

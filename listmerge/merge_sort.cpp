@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace listmerge {
+
 namespace {
 
 void show_lists(const ListPair& lists) {
@@ -97,3 +99,5 @@ void list_merge(const SampleTexts& sample) {
     wait_enter();
     free_list(result);
 }
+
+}  // namespace listmerge

@@ -13,6 +13,8 @@
 
 #include "text_list.hpp"
 
+namespace listmerge {
+
 // Sorts `source`, which it releases, and returns the sorted list. The two working lists of the last
 // pass stay allocated in list_merge_state.kept until the program ends; a later sort releases them.
 TextList merge_sort(TextList source);
@@ -20,3 +22,5 @@ TextList merge_sort(TextList source);
 // The program body: builds the list from `sample`, writes it, sorts it with its trace, writes the
 // result and waits for Enter. Each call starts afresh, so tests may run it several times in one process.
 void list_merge(const SampleTexts& sample);
+
+}  // namespace listmerge

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace listmerge {
+
 ListMergeState list_merge_state;
 
 namespace {
@@ -101,3 +103,5 @@ TextList merge_lists(TextList a, TextList b) {
     append_rest(end, b);
     return merged;
 }
+
+}  // namespace listmerge

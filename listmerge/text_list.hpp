@@ -9,6 +9,8 @@
 
 #include "console/short_text.hpp"
 
+namespace listmerge {
+
 inline constexpr int sample_count = 14;
 
 using Text = ShortText<255>;
@@ -90,3 +92,5 @@ TextList copy_range(TextList list, int from, int count);
 // A new ascending list of copies of every element of two ascending lists, which are left as they are.
 // Stable: of two equal elements the one from `a` comes first.
 TextList merge_lists(TextList a, TextList b);
+
+}  // namespace listmerge

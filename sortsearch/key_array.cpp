@@ -1,5 +1,7 @@
 #include "key_array.hpp"
 
+namespace sortsearch {
+
 void fill_cell(KeyArray& cells, const SampleTexts& sample, int position) {
     cells.cell[position] = sample.value[position];
 }
@@ -40,3 +42,5 @@ int binary_search(KeyArray cells, int n, KeyText key) {
     }
     return found ? m : 0;
 }
+
+}  // namespace sortsearch

@@ -9,6 +9,8 @@
 
 #include "console/short_text.hpp"
 
+namespace sortsearch {
+
 inline constexpr int key_count = 15;
 inline constexpr int key_capacity = 15;
 
@@ -35,3 +37,5 @@ void quick_sort(int lo, int hi, KeyArray& cells);
 // as it is and a longer key is cut to a cell's capacity. Returns the position of an equal cell (with
 // repeats, whichever the halving meets first: of 15 equal cells, the 8th), or 0 when there is none.
 int binary_search(KeyArray cells, int n, KeyText key);
+
+}  // namespace sortsearch

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    sort_search(builtin_sample, builtin_key);
+    sortsearch::sort_search(sortsearch::builtin_sample, sortsearch::builtin_key);
     end_program(0);
 }

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace sortsearch {
+
 namespace {
 
 // Everything the program works on, for the whole run.
@@ -77,3 +79,5 @@ void sort_search(const SampleTexts& sample, const KeyText& key) {
 
     wait_enter();
 }
+
+}  // namespace sortsearch

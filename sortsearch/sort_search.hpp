@@ -10,6 +10,8 @@
 
 #include "key_array.hpp"
 
+namespace sortsearch {
+
 // The built-in sample: capital letters, some repeated, the built-in key among them.
 inline constexpr SampleTexts builtin_sample = {{
     ShortText<255>{},
@@ -36,3 +38,5 @@ inline constexpr KeyText builtin_key = "Е"_t;
 // The program body: sorts `sample`, shows it before and after, searches for `key` and waits for Enter.
 // Each call starts afresh, so tests may run it several times in one process.
 void sort_search(const SampleTexts& sample, const KeyText& key);
+
+}  // namespace sortsearch

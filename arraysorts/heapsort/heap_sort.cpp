@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace heapsort {
+
 HeapSortProgram heap_program;
 
 void sift(int left, int right) {
@@ -46,3 +48,5 @@ void heap_sort(const SampleChars& sample) {
 
     wait_enter();
 }
+
+}  // namespace heapsort

@@ -9,6 +9,11 @@
 #include "char_array.hpp"
 #include "console/short_text.hpp"
 
+namespace heapsort {
+
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 inline constexpr int heap_cells = 10;
 
 // The program-wide state of heapsort.
@@ -28,3 +33,5 @@ void sift(int left, int right);
 // The program: sorts the first ten bytes of `sample` (byte 0 where it is shorter), writes the screen
 // and waits for Enter. The sorted cells stay in heap_program.
 void heap_sort(const SampleChars& sample);
+
+}  // namespace heapsort

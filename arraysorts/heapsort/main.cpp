@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    heap_sort(heap_sample);
+    heapsort::heap_sort(heapsort::heap_sample);
     end_program(0);
 }

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    run_selectsort(framed_sample);
+    selectsort::run_selectsort(arraysorts::framed_sample);
     end_program(0);
 }

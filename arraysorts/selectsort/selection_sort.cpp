@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace selectsort {
+
 // "Номера эл. сортировки  "i" и "k"; Элемент " <cell k> " меняем местами с эл." <cell i> "",
 // written as two statements that land on one line.
 static void write_step(const CharArray& cells, int i, int k) {
@@ -49,3 +51,5 @@ void run_selectsort(const SampleChars& sample) {
     selection_sort(cells, 8);
     finish_frame(cells, true);
 }
+
+}  // namespace selectsort

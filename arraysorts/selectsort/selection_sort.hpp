@@ -7,8 +7,15 @@
 
 #include "char_array.hpp"
 
+namespace selectsort {
+
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 // Sorts cells 1..n ascending in place, writing the heading and the trace.
 void selection_sort(CharArray& cells, int n);
 
 // The whole program on a sample of eight letters: the frame around selection_sort.
 void run_selectsort(const SampleChars& sample);
+
+}  // namespace selectsort

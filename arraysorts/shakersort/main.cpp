@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    run_shakersort(framed_sample);
+    shakersort::run_shakersort(arraysorts::framed_sample);
     end_program(0);
 }

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace shakersort {
+
 namespace {
 
 constexpr int first_cell = 1;
@@ -63,3 +65,5 @@ void run_shakersort(const SampleChars& sample) {
     shaker_sort(cells, row_cells);
     finish_frame(cells, true);
 }
+
+}  // namespace shakersort

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    run_shellsort(framed_sample);
+    shellsort::run_shellsort(arraysorts::framed_sample);
     end_program(0);
 }

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+namespace shellsort {
+
 ShellSortProgram shell_program;
 
 namespace {
@@ -54,3 +56,5 @@ void run_shellsort(const SampleChars& sample) {
     shell_sort(cells, framed_cells);
     finish_frame(cells, false);
 }
+
+}  // namespace shellsort

@@ -8,6 +8,11 @@
 
 #include "char_array.hpp"
 
+namespace shellsort {
+
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 // The program-wide state of shellsort.
 struct ShellSortProgram {
     int row_counter = 0;  // trace rows written so far; decides where the headings go
@@ -21,3 +26,5 @@ void shell_sort(CharArray& cells, int n);
 // The program: resets the row count and runs the frame around shell_sort for the eight letters of
 // `sample` (no empty line before the sorted row), ending after Enter.
 void run_shellsort(const SampleChars& sample);
+
+}  // namespace shellsort

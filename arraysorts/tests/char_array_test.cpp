@@ -4,6 +4,8 @@
 
 #include "console/testing/memory_console.hpp"
 
+using namespace arraysorts;
+
 TEST(CharArray, ShowRowRightAlignsEveryCellInFourColumns) {
     CharArray cells = load_framed("ёж"_t);  // a short sample leaves byte 0 in the rest
     const MemoryRun run = run_in_memory([&] { show_row(cells, 9); });

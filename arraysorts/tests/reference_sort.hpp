@@ -19,8 +19,10 @@
 #include "console/testing/memory_console.hpp"
 #include "testsupport/utf8.hpp"
 
+namespace arraysorts {
+
 inline const SampleChars reference_samples[] = {
-    framed_sample,  heap_sample,
+    framed_sample,  heapsort::heap_sample,
     "абвгдежзий"_t,  // in order
     "йизжедгвба"_t,  // in falling order, in ten letters and in eight
     "зжедгвба"_t,
@@ -58,3 +60,5 @@ auto on_framed_cells(Sort sort) {
         return cells;
     };
 }
+
+}  // namespace arraysorts

@@ -8,11 +8,11 @@
 #include "shell_sort.hpp"
 
 const ProgramBody program_bodies[7] = {
-    {"hashprobe", [] { run_menu(sample_lines); }},
-    {"listmerge", [] { list_merge(builtin_sample); }},
+    {"hashprobe", [] { hashprobe::run_menu(hashprobe::sample_lines); }},
+    {"listmerge", [] { listmerge::list_merge(listmerge::builtin_sample); }},
     {"sortsearch", run_sortsearch},
-    {"selectsort", [] { run_selectsort(framed_sample); }},
-    {"shakersort", [] { run_shakersort(framed_sample); }},
-    {"shellsort", [] { run_shellsort(framed_sample); }},
-    {"heapsort", [] { heap_sort(heap_sample); }},
+    {"selectsort", [] { selectsort::run_selectsort(arraysorts::framed_sample); }},
+    {"shakersort", [] { shakersort::run_shakersort(arraysorts::framed_sample); }},
+    {"shellsort", [] { shellsort::run_shellsort(arraysorts::framed_sample); }},
+    {"heapsort", [] { heapsort::heap_sort(heapsort::heap_sample); }},
 };

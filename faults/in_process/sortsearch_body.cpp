@@ -1,4 +1,4 @@
 #include "program_bodies.hpp"
 #include "sort_search.hpp"
 
-void run_sortsearch() { sort_search(builtin_sample, builtin_key); }
+void run_sortsearch() { sortsearch::sort_search(sortsearch::builtin_sample, sortsearch::builtin_key); }

@@ -11,6 +11,8 @@
 #include "menu.hpp"
 #include "testsupport/screens.hpp"
 
+using namespace hashprobe;
+
 namespace {
 
 using Lines = std::vector<std::string>;

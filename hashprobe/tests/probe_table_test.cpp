@@ -8,6 +8,8 @@
 #include "probe_table.hpp"
 #include "test_text.hpp"
 
+using namespace hashprobe;
+
 namespace {
 
 struct FixtureWord {

@@ -7,6 +7,8 @@
 #include "testsupport/utf8.hpp"
 #include "words.hpp"
 
+namespace hashprobe {
+
 // "number:word" for every word of the list, newest first, separated by blanks.
 inline std::string describe(WordList list) {
     std::string description;
@@ -16,3 +18,5 @@ inline std::string describe(WordList list) {
     }
     return description;
 }
+
+}  // namespace hashprobe

@@ -7,6 +7,8 @@
 #include "test_text.hpp"
 #include "words.hpp"
 
+using namespace hashprobe;
+
 namespace {
 
 // Lines 1, 2, ... from `texts`; the lines after them stay empty.

@@ -9,6 +9,8 @@
 #include "console/testing/memory_console.hpp"
 #include "test_lists.hpp"
 
+using namespace listmerge;
+
 namespace {
 
 struct Sorted {

@@ -9,6 +9,8 @@
 #include "test_lists.hpp"
 #include "testsupport/screens.hpp"
 
+using namespace listmerge;
+
 namespace {
 
 SampleTexts sample_of(const char* words) {

@@ -10,6 +10,8 @@
 #include "testsupport/utf8.hpp"
 #include "text_list.hpp"
 
+namespace listmerge {
+
 // One word of UTF-8 as a text of code page 866 bytes.
 inline Text text_of(std::string_view utf8) {
     Text text;
@@ -77,3 +79,5 @@ inline void release_list(TextList list) {
         list = next;
     }
 }
+
+}  // namespace listmerge

@@ -8,6 +8,8 @@
 #include "console/testing/memory_console.hpp"
 #include "test_lists.hpp"
 
+using namespace listmerge;
+
 // Nodes that a source list is expected to lose are checked by the leak checker the in-process suite
 // runs under: these tests release only the lists they still hold.
 

@@ -9,6 +9,8 @@
 #include "samples.hpp"
 #include "sort_search.hpp"
 
+using namespace sortsearch;
+
 namespace {
 
 std::vector<std::string> cell_bytes(const KeyArray& cells) {

@@ -7,6 +7,8 @@
 
 #include "key_array.hpp"
 
+namespace sortsearch {
+
 // Values 1 to 15 of a sample, in the order given.
 inline SampleTexts sample_of(std::initializer_list<ShortText<255>> values) {
     EXPECT_EQ(values.size(), static_cast<std::size_t>(key_count)) << "a sample has 15 values";
@@ -26,3 +28,5 @@ inline KeyArray cells_of(std::initializer_list<KeyText> values) {
         if (position <= key_count) cells.cell[position++] = value;
     return cells;
 }
+
+}  // namespace sortsearch

@@ -9,6 +9,8 @@
 #include "samples.hpp"
 #include "testsupport/screens.hpp"
 
+using namespace sortsearch;
+
 namespace {
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }

@@ -9,6 +9,8 @@
 #include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 
+using namespace heapsort;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -8,6 +8,8 @@
 #include "console/testing/memory_console.hpp"
 #include "testsupport/screens.hpp"
 
+using namespace selectsort;
+
 TEST(SelectionSort, SortsAgainstAReferenceSort) {
     expect_sorts_like_reference(8, on_framed_cells([](CharArray& cells) { selection_sort(cells, 8); }));
 }
