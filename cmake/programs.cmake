@@ -2,7 +2,8 @@
 # whether it waits for a line ("line") or reads single keys ("keys"). This is the one list of them:
 # the packaging, the manual pages (whose shared sections take the key and the kind of input from
 # here) and the fault suite take them from the variables below, the tests from the header written
-# below (see testsupport/programs.hpp), and bench/run and scripts/readme-screens read the names from
+# below (see testsupport/programs.hpp) and the table of the programs' bodies written below
+# (testsupport/program_bodies.hpp), and bench/run and scripts/readme-screens read the names from
 # the rows themselves (scripts/program-names), so keep each row on one line of its own.
 set(suite_program_table
   "hashprobe   3      keys"
@@ -44,10 +45,22 @@ foreach(row IN LISTS suite_program_table)
     set(reads_line false)
   endif()
   string(APPEND suite_program_rows "    {\"${name}\", \"${bytes}\", ${reads_line}},\n")
+  # Every program's body has one entry on its built-in sample, NAME::run_NAME(), which its main() calls.
+  string(APPEND suite_body_declarations "namespace ${name} {\nvoid run_${name}();\n}\n")
+  string(APPEND suite_body_rows "    {\"${name}\", ${name}::run_${name}},\n")
 endforeach()
 # Written only when the rows change, so that a new configure rebuilds nothing.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/suite_programs.inc
      CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.\n@suite_program_rows@"
+     @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/program_bodies.cpp
+     CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.
+#include \"testsupport/program_bodies.hpp\"
+
+@suite_body_declarations@
+const ProgramBody program_bodies[] = {
+@suite_body_rows@};
+"
      @ONLY)
 
 option(STATIC_PROGRAMS "Link the seven programs statically" ON)

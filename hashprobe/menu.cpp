@@ -84,7 +84,7 @@ void show_table(const ProbeTable& table) {
     }
 }
 
-void run_menu(const SampleLines& lines) {
+void run_hashprobe(const SampleLines& lines) {
     // Each run starts as the program does: fresh words, an empty table, no action yet.
     collect_words(program.words, lines);
     empty_table(program.table);
@@ -98,5 +98,7 @@ void run_menu(const SampleLines& lines) {
         if (program.choice == "3"_c) return;
     }
 }
+
+void run_hashprobe() { run_hashprobe(sample_lines); }
 
 }  // namespace hashprobe

@@ -1,6 +1,6 @@
 // menu.hpp: hashprobe's screens: the three-item menu, the probe result and the table view.
 //
-// run_menu is the program body. It collects the words of `lines` and then loops: the menu is drawn,
+// run_hashprobe is the program body. It collects the words of `lines` and then loops: the menu is drawn,
 // the action of the last key read runs ("1" the probe screen, "2" the table view, each clearing the
 // screen first), and the next key is read. The last key starts as "3", so the first pass shows the bare
 // menu; any other key brings the bare menu back; "3" returns from any screen. A key without a
@@ -16,7 +16,10 @@
 namespace hashprobe {
 
 // The program body: returns when "3" is read.
-void run_menu(const SampleLines& lines);
+void run_hashprobe(const SampleLines& lines);
+
+// The program body on its own text, sample_lines, as main() runs it.
+void run_hashprobe();
 
 // Menu item 1: fills `table` afresh from `words` and reports the collisions and any overflow.
 void show_probes(ProbeTable& table, WordList words);

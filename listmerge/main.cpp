@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    listmerge::list_merge(listmerge::builtin_sample);
+    listmerge::run_listmerge();
     end_program(0);
 }

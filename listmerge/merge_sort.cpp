@@ -81,7 +81,7 @@ TextList merge_sort(TextList source) {
     return result;
 }
 
-void list_merge(const SampleTexts& sample) {
+void run_listmerge(const SampleTexts& sample) {
     list_merge_state.sample = sample;
     clear_screen();
     check_io();
@@ -99,5 +99,7 @@ void list_merge(const SampleTexts& sample) {
     wait_enter();
     free_list(result);
 }
+
+void run_listmerge() { run_listmerge(builtin_sample); }
 
 }  // namespace listmerge

@@ -21,6 +21,9 @@ TextList merge_sort(TextList source);
 
 // The program body: builds the list from `sample`, writes it, sorts it with its trace, writes the
 // result and waits for Enter. Each call starts afresh, so tests may run it several times in one process.
-void list_merge(const SampleTexts& sample);
+void run_listmerge(const SampleTexts& sample);
+
+// The program body on the built-in sample, as main() runs it.
+void run_listmerge();
 
 }  // namespace listmerge

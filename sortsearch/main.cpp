@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    sortsearch::sort_search(sortsearch::builtin_sample, sortsearch::builtin_key);
+    sortsearch::run_sortsearch();
     end_program(0);
 }

@@ -37,7 +37,7 @@ void write_missing(const KeyText& key) {
 
 }  // namespace
 
-void sort_search(const SampleTexts& sample, const KeyText& key) {
+void run_sortsearch(const SampleTexts& sample, const KeyText& key) {
     program = SortSearch{};
     clear_screen();
 
@@ -79,5 +79,7 @@ void sort_search(const SampleTexts& sample, const KeyText& key) {
 
     wait_enter();
 }
+
+void run_sortsearch() { run_sortsearch(builtin_sample, builtin_key); }
 
 }  // namespace sortsearch

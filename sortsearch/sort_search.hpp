@@ -37,6 +37,9 @@ inline constexpr KeyText builtin_key = "Е"_t;
 
 // The program body: sorts `sample`, shows it before and after, searches for `key` and waits for Enter.
 // Each call starts afresh, so tests may run it several times in one process.
-void sort_search(const SampleTexts& sample, const KeyText& key);
+void run_sortsearch(const SampleTexts& sample, const KeyText& key);
+
+// The program body on the built-in sample and key, as main() runs it.
+void run_sortsearch();
 
 }  // namespace sortsearch

@@ -21,7 +21,7 @@ void sift(int left, int right) {
     cell[i] = x;
 }
 
-void heap_sort(const SampleChars& sample) {
+void run_heapsort(const SampleChars& sample) {
     heap_program = HeapSortProgram{};
     CharArray& cells = heap_program.cells;
     clear_screen();
@@ -48,5 +48,7 @@ void heap_sort(const SampleChars& sample) {
 
     wait_enter();
 }
+
+void run_heapsort() { run_heapsort(heap_sample); }
 
 }  // namespace heapsort

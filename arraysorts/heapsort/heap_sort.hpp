@@ -32,6 +32,9 @@ void sift(int left, int right);
 
 // The program: sorts the first ten bytes of `sample` (byte 0 where it is shorter), writes the screen
 // and waits for Enter. The sorted cells stay in heap_program.
-void heap_sort(const SampleChars& sample);
+void run_heapsort(const SampleChars& sample);
+
+// The program on the built-in sample, as main() runs it.
+void run_heapsort();
 
 }  // namespace heapsort

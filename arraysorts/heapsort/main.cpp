@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    heapsort::heap_sort(heapsort::heap_sample);
+    heapsort::run_heapsort();
     end_program(0);
 }

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    selectsort::run_selectsort(arraysorts::framed_sample);
+    selectsort::run_selectsort();
     end_program(0);
 }

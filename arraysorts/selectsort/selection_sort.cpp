@@ -52,4 +52,6 @@ void run_selectsort(const SampleChars& sample) {
     finish_frame(cells, true);
 }
 
+void run_selectsort() { run_selectsort(framed_sample); }
+
 }  // namespace selectsort

@@ -18,4 +18,7 @@ void selection_sort(CharArray& cells, int n);
 // The whole program on a sample of eight letters: the frame around selection_sort.
 void run_selectsort(const SampleChars& sample);
 
+// The program on the built-in sample, framed_sample, as main() runs it.
+void run_selectsort();
+
 }  // namespace selectsort

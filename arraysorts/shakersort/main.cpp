@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    shakersort::run_shakersort(arraysorts::framed_sample);
+    shakersort::run_shakersort();
     end_program(0);
 }

@@ -66,4 +66,6 @@ void run_shakersort(const SampleChars& sample) {
     finish_frame(cells, true);
 }
 
+void run_shakersort() { run_shakersort(framed_sample); }
+
 }  // namespace shakersort

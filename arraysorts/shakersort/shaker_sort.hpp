@@ -21,4 +21,7 @@ void shaker_sort(CharArray& cells, int count);
 // The program: the frame around shaker_sort for the eight letters of `sample`, ending after Enter.
 void run_shakersort(const SampleChars& sample);
 
+// The program on the built-in sample, framed_sample, as main() runs it.
+void run_shakersort();
+
 }  // namespace shakersort

@@ -3,6 +3,6 @@
 
 int main() {
     start_console();
-    shellsort::run_shellsort(arraysorts::framed_sample);
+    shellsort::run_shellsort();
     end_program(0);
 }

@@ -57,4 +57,6 @@ void run_shellsort(const SampleChars& sample) {
     finish_frame(cells, false);
 }
 
+void run_shellsort() { run_shellsort(framed_sample); }
+
 }  // namespace shellsort

@@ -27,4 +27,7 @@ void shell_sort(CharArray& cells, int n);
 // `sample` (no empty line before the sorted row), ending after Enter.
 void run_shellsort(const SampleChars& sample);
 
+// The program on the built-in sample, framed_sample, as main() runs it.
+void run_shellsort();
+
 }  // namespace shellsort

@@ -26,7 +26,7 @@ struct KeysCase {
 };
 
 MemoryRun run_keys(const SampleLines& lines, const std::vector<std::string>& keys) {
-    return run_in_memory([&] { run_menu(lines); }, keys);
+    return run_in_memory([&] { run_hashprobe(lines); }, keys);
 }
 
 void expect_screen(const MemoryRun& run, const Lines& expected, int cursor_line, const char* name) {

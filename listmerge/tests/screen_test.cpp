@@ -53,7 +53,7 @@ TEST(ListMergeScreen, ShowsTheSampleTheTraceAndTheSortedRow) {
     };
     // Both runs in one process: the second must not see anything of the first.
     for (const Case& c : cases) {
-        const MemoryRun run = run_in_memory([&] { list_merge(c.sample); }, {c.keys});
+        const MemoryRun run = run_in_memory([&] { run_listmerge(c.sample); }, {c.keys});
         EXPECT_EQ(run.lines, padded(c.screen)) << c.name;
         EXPECT_TRUE(run.scrolled_off.empty()) << c.name;
         EXPECT_EQ(run.column, 1) << c.name;

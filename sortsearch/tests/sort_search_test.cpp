@@ -101,7 +101,7 @@ TEST(SortSearchScreen, ShowsBothRowsAndTheResultSentence) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto body = [&] { sort_search(c.sample, c.key); };
+        const auto body = [&] { run_sortsearch(c.sample, c.key); };
         const MemoryRun run = c.typed.empty() ? run_in_memory(body, {"\r"}, c.width, c.height)
                                               : run_in_memory(body, {c.typed, "\r"}, c.width, c.height);
         EXPECT_EQ(run.lines, padded(c.expected, c.height));

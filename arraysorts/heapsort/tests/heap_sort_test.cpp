@@ -77,7 +77,7 @@ TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MemoryRun run = run_in_memory([&] { heap_sort(c.sample); }, {"\r"});
+        const MemoryRun run = run_in_memory([&] { run_heapsort(c.sample); }, {"\r"});
         EXPECT_EQ(all_lines(run), c.screen);
         EXPECT_TRUE(run.scrolled_off.empty());
         EXPECT_EQ(run.column, 1);
@@ -89,7 +89,7 @@ TEST(HeapSortProgram, WritesTheUnsortedRowAnEmptyLineAndNineRows) {
 
 TEST(HeapSortProgram, EndsInTheOrderOfAReferenceSort) {
     expect_sorts_like_reference(heap_cells, [](const SampleChars& sample) {
-        run_in_memory([&] { heap_sort(sample); }, {"\r"});
+        run_in_memory([&] { run_heapsort(sample); }, {"\r"});
         return heap_program.cells;
     });
 }
