@@ -9,6 +9,9 @@ set -uo pipefail
 build=$1
 scratch=$2
 shift 2
+# dpkg runs ldconfig and start-stop-daemon, which live in the system's folders: a user's PATH on Debian
+# leaves those out.
+export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 skip_without cpack dpkg dpkg-deb dpkg-query gzip
 
 rm -rf "$scratch"
