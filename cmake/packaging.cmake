@@ -42,6 +42,28 @@ endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The licence, as Debian's machine-readable copyright file (written from LICENSE at configure time):
+# share/doc/algorithm-screens/copyright, where Debian looks for every package's terms.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE license_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${license_text}")
+set(copyright_holder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^MIT License\n\n" "" license_terms "${license_text}")
+string(STRIP "${license_terms}" license_terms)
+# In a copyright file's License field every line is indented by a blank, and an empty line is " .".
+string(REGEX REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
+string(REGEX REPLACE "\n" "\n " license_terms "${license_terms}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/copyright
+     CONTENT "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: algorithm-screens
+
+Files: *
+Copyright: ${copyright_holder}
+License: MIT
+ ${license_terms}
+" @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/algorithm-screens)
+
 # ---- Debian package ----------------------------------------------------------------------------------
 
 set(PACKAGE_MAINTAINER "Algorithm screens developers" CACHE STRING "The Maintainer field of the Debian package")

@@ -63,8 +63,6 @@ const ProgramBody program_bodies[] = {
 "
      @ONLY)
 
-option(STATIC_PROGRAMS "Link the seven programs statically" ON)
-
 # add_program(NAME SOURCES...): one demonstration program.
 # Its body lives in a library NAME_body (every source but main.cpp) so that tests can run it in-process;
 # the executable is main.cpp linked against that library and the console.
@@ -77,7 +75,7 @@ function(add_program name)
   target_link_libraries(${name} PRIVATE ${name}_body)
   # Start-up is most of what a run costs, and with a shared C library most of start-up is the dynamic
   # loader finding and binding it: the programs are linked statically, unused sections dropped.
-  # (The sanitizers' run-time cannot be linked statically: the sanitize preset turns this off.)
+  # (STATIC_PROGRAMS is an option of the top-level CMakeLists.txt, off where it cannot work.)
   if(STATIC_PROGRAMS)
     target_link_options(${name} PRIVATE -static -Wl,--gc-sections)
   endif()

@@ -93,4 +93,4 @@ TEST_P(LineProgramInTerminal, ShowsItsScreenTakesTypingAndEndsAfterEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, LineProgramInTerminal, testing::ValuesIn(line_programs()),
-                         [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProgramCase>& test) { return std::string(test.param.name); });

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "testsupport/process.hpp"
+#include "testsupport/scratch.hpp"
 
 namespace {
 
@@ -54,9 +55,7 @@ void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)
 
 TmuxSession start_tmux(const std::string& command, int width, int height) {
     TmuxSession session;
-    char directory[] = "/tmp/screens-tmux-XXXXXX";
-    if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp");
-    session.directory = directory;
+    session.directory = make_scratch_directory("screens-tmux");
     session.socket = session.directory + "/socket";
     session.config = session.directory + "/tmux.conf";
     std::ofstream(session.config) << "set -g status off\n"

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testsupport/scratch.hpp"
+
 std::string built_program(const std::string& name) { return std::string(FAULT_PROGRAM_DIR) + "/" + name; }
 
 std::string preloadable_program(const std::string& name) { return std::string(FAULT_PRELOADABLE_DIR) + "/" + name; }
@@ -17,11 +19,7 @@ std::string shim_path(const std::string& name) {
     throw std::runtime_error("no shim " + name);
 }
 
-std::string make_directory() {
-    char path[] = "/tmp/screens-fault-XXXXXX";
-    if (mkdtemp(path) == nullptr) throw std::runtime_error("mkdtemp");
-    return path;
-}
+std::string make_directory() { return make_scratch_directory("screens-fault"); }
 
 void remove_directory(const std::string& path) {
     if (DIR* directory = opendir(path.c_str())) {

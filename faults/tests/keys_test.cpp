@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/keys.hpp"  // escape_wait_ms, the wait that ends a lone Escape
 #include "fault_run.hpp"
 #include "testsupport/key_encodings.hpp"
 
@@ -18,8 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Codes = std::vector<int>;
-
-constexpr int escape_wait_ms = 40;
 
 // fault_probe writing the code of every key typed, one to a line.
 struct KeyProbe {

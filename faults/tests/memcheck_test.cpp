@@ -55,4 +55,4 @@ TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck, testing::ValuesIn(suite_programs),
-                         [](const testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProgramCase>& test) { return std::string(test.param.name); });

@@ -57,14 +57,19 @@ std::string command_line(const Recorded& recorded, const Start& start) {
     return line;
 }
 
+// The prompt is this and a blank, which the screens as captured leave out.
+constexpr const char* shell_prompt = "job-shell>";
+
 // Starts a program in an 80x25 pane, under an interactive shell with job control if asked, and waits
 // until it has set its terminal mode and shown its screen: it is then waiting for a key or a line.
 Recorded start_recorded(const Start& start) {
     Recorded recorded;
     recorded.directory = make_directory();
     if (start.job_control) {
-        recorded.session = start_tmux("exec sh -i");
-        wait_for_text(recorded.session, "#", 10s);
+        // A prompt of the test's own, whoever runs it: root's "# " and a user's "$ " differ, and ENV
+        // could name a start-up file that sets another.
+        recorded.session = start_tmux("exec env -u ENV PS1='" + std::string(shell_prompt) + " ' sh -i");
+        if (!wait_for_text(recorded.session, shell_prompt, 10s)) ADD_FAILURE() << "the shell showed no prompt";
         send_keys(recorded.session, command_line(recorded, start), true);
         send_keys(recorded.session, "Enter");
     } else {

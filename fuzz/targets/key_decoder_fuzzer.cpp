@@ -134,8 +134,8 @@ void raw_bytes(Input input) {
     // Whatever came before, after the end of input a key reads as itself.
     check(decoder.state == DecoderState::ground && !decoder_waiting(decoder));
     Codes fresh;
-    for (unsigned char key : std::string_view("\x1b[Aq")) {
-        feed_byte(decoder, key, queue);
+    for (const char key : std::string_view("\x1b[Aq")) {
+        feed_byte(decoder, static_cast<unsigned char>(key), queue);
         drain(queue, fresh);
     }
     check(fresh == Codes({0, 72, 'q'}));

@@ -102,8 +102,8 @@ TEST(InsertWord, AddsToTheCountsItIsGiven) {
 TEST(FillTable, WordsOneToTwentyFourFillEverySlotWithoutACollision) {
     // Texts "1" to "24" for the numbers 24 down to 1.
     std::vector<WordNode> nodes(24);
-    for (int i = 0; i < 24; ++i) {
-        const int number = 24 - i;
+    for (std::size_t i = 0; i < 24; ++i) {
+        const int number = 24 - static_cast<int>(i);
         if (number >= 10) append(nodes[i].text, static_cast<unsigned char>('0' + number / 10));
         append(nodes[i].text, static_cast<unsigned char>('0' + number % 10));
         nodes[i].number = static_cast<std::int16_t>(number);

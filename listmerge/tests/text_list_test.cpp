@@ -26,7 +26,7 @@ TEST(TextList, BuildListCopiesTheCurrentSample) {
     const SampleTexts saved = list_merge_state.sample;
     SampleTexts sample;
     const std::vector<Text> letters = texts_of("Я Б В Г Д Е Ж З И Й К Л М Н");
-    for (int i = 1; i <= sample_count; ++i) sample.text[i] = letters[i - 1];
+    for (int i = 1; i <= sample_count; ++i) sample.text[i] = letters[static_cast<std::size_t>(i - 1)];
     list_merge_state.sample = sample;
 
     struct Case {

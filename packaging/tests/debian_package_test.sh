@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs and
-# their manual pages under /usr and nothing else, which apt would install on this machine, and which
+# CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs, their
+# manual pages and the copyright file that names the licence under /usr and nothing else, which apt would install on this machine, and which
 # dpkg installs into a scratch root (its own package database, no container) as working programs.
 #
 # debian_package_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
@@ -9,6 +9,9 @@ set -uo pipefail
 build=$1
 scratch=$2
 shift 2
+# dpkg runs ldconfig and start-stop-daemon, which live in the system's folders: a user's PATH on Debian
+# leaves those out.
+export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 skip_without cpack dpkg dpkg-deb dpkg-query gzip
 
 rm -rf "$scratch"
@@ -43,17 +46,28 @@ if [ "$(printf '%s\n' "$description" | awk 'length > 80' | wc -l)" -ne 0 ]; then
     fail "the Description has lines over 80 columns"
 fi
 
-# ---- Contents: the programs (executable) and the pages (readable), owned by root, nothing more
-expected=()
+# ---- Contents: the programs (executable), the pages and the copyright file (readable), owned by root,
+# nothing more
+expected=("-rw-r--r-- root/root ./usr/share/doc/algorithm-screens/copyright")
 for program in "$@"; do
     expected+=("-rwxr-xr-x root/root ./usr/bin/$program" "-rw-r--r-- root/root ./usr/share/man/man6/$program.6.gz")
 done
 wanted=$(printf '%s\n' "${expected[@]}" | sort -k3)
 found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 if [ "$found" != "$wanted" ]; then
-    fail "the package holds other than the programs and their pages:"
+    fail "the package holds other than the programs, their pages and the copyright file:"
     diff <(echo "$wanted") <(echo "$found")
 fi
+
+# ---- The copyright file in Debian's machine-readable form, naming the licence and its holders
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/algorithm-screens/copyright 2>/dev/null)
+[[ $copyright == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"$'\n'* ]] ||
+    fail "the copyright file does not start with the machine-readable Format line"
+grep -qx 'License: MIT' <<<"$copyright" || fail "the copyright file names no MIT licence"
+grep -qx 'Copyright: 2026 the Algorithm Screens developers' <<<"$copyright" ||
+    fail "the copyright file names no holder"
+grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' <<<"$copyright" ||
+    fail "the copyright file does not hold the licence's terms"
 
 # ---- apt on this machine would take it: its dependencies are met here (a simulation changes nothing)
 if command -v apt-get >/dev/null 2>&1; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` into a scratch prefix gives the seven programs in bin/ and their manual pages in
-# share/man/man6/, and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and
+# `cmake --install` into a scratch prefix gives the seven programs in bin/, their manual pages in
+# share/man/man6/ and the licence in share/doc/algorithm-screens/, and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and
 # man finds their pages beside it, as for a user who installed into ~/.local.
 #
 # install_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
@@ -20,14 +20,14 @@ if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; t
     finish
 fi
 
-expected=()
+expected=(share/doc/algorithm-screens/copyright)
 for program in "$@"; do
     expected+=("bin/$program" "share/man/man6/$program.6.gz")
 done
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 found=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 if [ "$found" != "$wanted" ]; then
-    fail "the prefix holds other files than the programs and their pages:"
+    fail "the prefix holds other files than the programs, their pages and the licence:"
     diff <(echo "$wanted") <(echo "$found")
 fi
 

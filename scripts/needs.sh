@@ -1,0 +1,113 @@
+# needs.sh: what each command of the project needs from the machine, and its installation where missing.
+# Sourced by scripts/run, scripts/test and bench/run, not run. The one place that names packages: a new
+# kind of build adds its tools to a list below.
+#
+#   need_build_tools             the compiler, CMake and Ninja: all that building the programs takes
+#   need_workflow_tools NAME     what the test workflow NAME (a preset of CMakePresets.json) needs
+#   need_bench_tools             what bench/run measures with
+#   install_needed               installs what the calls above found missing, saying which, or says what
+#                                to install and ends with status 1 where it cannot
+#
+# Packages are Debian's (Debian 12, Ubuntu 22.04 and later): installed with apt-get, through sudo when not
+# root, without recommended packages and without a question (standard input may be closed, as in CI).
+
+needed_packages=()
+
+# need COMMAND PACKAGE: PACKAGE is needed unless COMMAND is found (on PATH, or in the system's folders,
+# which a user's PATH may leave out).
+need() {
+    PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin command -v "$1" >/dev/null 2>&1 || need_package_of "$2"
+}
+
+# need_installed PACKAGE: PACKAGE is needed unless dpkg has it installed (for libraries and sources,
+# which no command stands for).
+need_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' || need_package_of "$1"
+}
+
+need_package_of() {
+    local package
+    for package in "${needed_packages[@]}"; do
+        [ "$package" = "$1" ] && return 0
+    done
+    needed_packages+=("$1")
+}
+
+need_build_tools() {
+    need g++ g++
+    need cmake cmake
+    need ninja ninja-build
+}
+
+need_workflow_tools() {
+    need_build_tools
+    case "$1" in
+    ci | debug)
+        # GoogleTest; tmux for the end-to-end and fault tests; valgrind for memcheck; groff and man for
+        # the manual pages; dpkg and cpack for the Debian package; clang-format and clang-tidy (driven by
+        # run-clang-tidy, a Python script) for the lint check.
+        need_installed libgtest-dev
+        need tmux tmux
+        need valgrind valgrind
+        need groff groff-base
+        need man man-db
+        need dpkg-deb dpkg
+        need clang-format clang-format
+        need run-clang-tidy clang-tidy
+        need python3 python3
+        ;;
+    sanitize)
+        need_installed libgtest-dev
+        ;;
+    libcxx)
+        # clang++ with libc++, and GoogleTest's sources to build it with them.
+        need clang++ clang
+        need_installed libc++-dev
+        need_installed libc++abi-dev
+        need_installed googletest
+        ;;
+    fuzz)
+        need clang++ clang
+        need_installed libclang-rt-dev
+        ;;
+    package)
+        need dpkg-deb dpkg
+        need groff groff-base
+        need man man-db
+        ;;
+    esac
+}
+
+need_bench_tools() {
+    need_build_tools
+    need hyperfine hyperfine
+    need valgrind valgrind
+    need strace strace
+    [ -x /usr/bin/time ] || need_package_of time
+}
+
+install_needed() {
+    [ ${#needed_packages[@]} -gt 0 ] || return 0
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "needed and not installed: ${needed_packages[*]}; install them as root:" >&2
+            echo "    apt-get install -y --no-install-recommends ${needed_packages[*]}" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "needed and not installed: ${needed_packages[*]} (Debian's names); this machine has no apt-get:" \
+            "install them with its own package manager" >&2
+        return 1
+    fi
+    echo "installing: ${needed_packages[*]}" >&2
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2 &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends "${needed_packages[@]}" >&2 || {
+        echo "could not install: ${needed_packages[*]}" >&2
+        return 1
+    }
+    needed_packages=()
+}
