@@ -92,6 +92,19 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
         {{std::string("a\0b\0\0c\r", 7)}, ">abc", 0},  // NUL bytes: no key after them is lost
         {{"ok"}, ">ok", 0},                            // the end of input ends the line like Enter
         {{"a\rrest"}, ">a", 4},                        // nothing after Enter is read
+        // Alt+Backspace and Alt+Enter are Alt keys: the line stays, and only Enter ends it.
+        {{"ab\x1b\x7f"
+          "c\r"},
+         ">abc",
+         0},
+        {{"ab\x1b\b"
+          "c\r"},
+         ">abc",
+         0},
+        {{"ab\x1b\r"
+          "c\r"},
+         ">abc",
+         0},
     };
     for (const auto& c : cases) {
         MemoryRun run;
