@@ -66,11 +66,16 @@ void show_unfinished_line() {
     leave(255);
 }
 
-// The screen as it was, in the window as it is now.
-void redraw_terminal() {
+// After a stop the screen is put back in the window as it is now. A resize alone changes nothing on
+// the screen, but where the last redraw showed only part of it, or where the new window is too small
+// for it: a terminal that drops the rows below its new bottom and pins the cursor there would have
+// the next byte land on a row of the trace.
+void redraw_after(bool continued, bool resized) {
+    if (output.kind != OutputKind::terminal || (!continued && !resized)) return;
     int width = output.screen.width;
     int height = output.screen.height;
     system_calls.window_size(standard_output, &width, &height);
+    if (!continued && !view_clipped() && !window_hides_part(width, height)) return;
     redraw(width, height);
     send_buffered();
 }
@@ -82,9 +87,7 @@ void redraw_terminal() {
     signal_notes.continued_pending = 0;
     signal_notes.resized_pending = 0;
     if (continued) enter_program_mode();
-    if (output.kind != OutputKind::terminal) return;
-    // A resize alone changes nothing on the screen, but where the last redraw could show only part of it.
-    if (continued || (resized && view_clipped())) redraw_terminal();
+    redraw_after(continued, resized);
 }
 
 // What every console operation does first. Cheap enough to be inlined into every operation.

@@ -34,6 +34,7 @@ constexpr unsigned char scan_up = 72, scan_down = 80, scan_left = 75, scan_right
 constexpr unsigned char scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81;
 constexpr unsigned char scan_insert = 82, scan_delete = 83, scan_shift_tab = 15, scan_ctrl_at = 3;
 constexpr unsigned char scan_f1 = 59, scan_f11 = 133, scan_f12 = 134;
+constexpr unsigned char scan_alt_backspace = 14, scan_alt_enter = 28;
 
 constexpr unsigned char escape = 27;
 
@@ -83,14 +84,23 @@ unsigned char key_of_character(int code) {
     return 0;
 }
 
-// Alt with the key of `sign`: 0 and its scan code. Backspace (127), which has none, is Escape and then
-// Backspace, as the Escape form of it gives.
+// Alt with the key of `sign`: 0 and its scan code; Backspace (127) is on a key of its own.
 void push_alt_key(KeyQueue& out, unsigned char sign) {
-    if (const unsigned char scan = alt_scan_code(sign); scan != 0) {
+    if (sign == 127) {
+        push_extended(out, scan_alt_backspace);
+    } else if (const unsigned char scan = alt_scan_code(sign); scan != 0) {
         push_extended(out, scan);
-    } else {
-        push_code(out, escape);
-        push_code(out, sign == 127 ? 8 : sign);
+    }
+}
+
+// Alt+Backspace and Alt+Enter reach us as Escape and their control byte: one key each, not an Escape
+// (which would erase a typed line) and then the key. Backspace may be sent as either DEL or BS.
+unsigned char alt_control_scan_code(unsigned char byte) {
+    switch (byte) {
+    case 127:
+    case 8: return scan_alt_backspace;
+    case 13: return scan_alt_enter;
+    default: return 0;
     }
 }
 
@@ -259,6 +269,9 @@ void feed_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
         push_code(out, escape);  // Escape pressed twice: the first is a lone Escape
     } else if (byte >= 0x20 && byte < 0x7F) {
         push_alt_key(out, byte);
+        decoder.state = DecoderState::ground;
+    } else if (const unsigned char scan = alt_control_scan_code(byte); scan != 0) {
+        push_extended(out, scan);
         decoder.state = DecoderState::ground;
     } else if (byte < 0xA0) {  // a control byte, 7-bit or 8-bit
         push_code(out, escape);

@@ -14,8 +14,9 @@
 // and a Cyrillic letter its key on the Russian layout (Alt+Ж is Alt+; 39, Alt+ё Alt+` 41). Terminals
 // send Alt as Escape before the character, or (xterm) as the character U+00A0..U+00FF whose low seven
 // bits are the key; the four of those that code page 866 has (no-break space, ¤, °, ·) stay characters.
-// Escape before a character on no key gives nothing; before a control byte it is a lone Escape and
-// that key (Escape then Enter: 27, 13).
+// Alt+Backspace (Escape and DEL or BS, or xterm's U+00FF) gives 0, 14 and Alt+Enter (Escape and CR)
+// 0, 28. Escape before a character on no key gives nothing; before another control byte it is a lone
+// Escape and that key (Escape then Tab: 27, 9).
 // Whatever else a terminal sends is swallowed whole in ECMA-48's shapes, the keys after it kept:
 // control sequences (ESC [ or CSI, parameters, intermediates, a final byte; rxvt's '$' ends one only
 // after a lone number), control strings (OSC, DCS, SOS, PM, APC, up to ST or BEL; CAN or SUB cancels

@@ -253,3 +253,26 @@ void redraw(int window_width, int window_height) {
 }
 
 bool view_clipped() { return output.clipped; }
+
+namespace {
+
+// The rightmost column of the screen that holds anything but a blank (0 when all are blank).
+int widest_row(const Screen& screen) {
+    int widest = 0;
+    for (int line = 0; line < screen.height; ++line)
+        for (int column = screen.width; column > widest; --column) {
+            const unsigned char cell = screen.cells[line][column - 1];
+            if (cell != ' ' && cell != 0) {
+                widest = column;
+                break;
+            }
+        }
+    return widest;
+}
+
+}  // namespace
+
+bool window_hides_part(int window_width, int window_height) {
+    const Screen& screen = output.screen;
+    return window_height < screen.line || window_width < widest_row(screen) || window_width < screen.column;
+}

@@ -69,3 +69,8 @@ void redraw(int window_width, int window_height);
 
 // True when the last redraw showed only part of the screen.
 bool view_clipped();
+
+// True when a window of window_width x window_height cannot show all that matters of the screen: it
+// has fewer lines than the cursor's line, or fewer columns than the widest row holds. A terminal
+// drops what falls outside and may move the cursor, so the screen must be put back.
+bool window_hides_part(int window_width, int window_height);

@@ -169,9 +169,17 @@ inline const std::vector<KeyEncoding> table = {
     {"xterm", "Escape, then a glyph on no key", "\x1b░"sv, {}},
     {"xterm", "Escape, then a character the code page lacks", "\x1b€"sv, {}},
 
-    // Escape before a control byte stays a lone Escape, and the key after it counts.
-    {"xterm", "Escape, Enter", "\x1b\r"sv, {27, 13}},
-    {"xterm", "Alt+Backspace", "\x1b\x7f"sv, {27, 8}},
+    // Alt+Backspace and Alt+Enter: Escape and the key's control byte, one key each.
+    {"xterm", "Alt+Backspace", "\x1b\x7f"sv, {0, 14}},
+    {"rxvt-unicode", "Alt+Backspace", "\x1b\x7f"sv, {0, 14}},
+    {"Linux console", "Alt+Backspace", "\x1b\x7f"sv, {0, 14}},
+    {"xterm", "Alt+Backspace, with Backspace sending BS (backarrowKey)", "\x1b\b"sv, {0, 14}},
+    {"GNU screen", "Alt+Backspace, with Backspace sending BS", "\x1b\b"sv, {0, 14}},
+    {"xterm", "Alt+Enter", "\x1b\r"sv, {0, 28}},
+    {"tmux", "Alt+Enter", "\x1b\r"sv, {0, 28}},
+    {"xterm", "Alt+Backspace, then a", "\x1b\x7f" "a"sv, {0, 14, 'a'}},
+
+    // Escape before another control byte stays a lone Escape, and the key after it counts.
     {"xterm", "Escape, Tab", "\x1b\t"sv, {27, 9}},
     {"xterm", "Escape, Ctrl+Space", "\x1b\0"sv, {27, 0, 3}},
     {"xterm", "Escape twice", "\x1b\x1b"sv, {27, 27}},
@@ -191,7 +199,7 @@ inline const std::vector<KeyEncoding> table = {
     {"xterm", "Alt+A as U+00E1", "á"sv, {0, 30}},
     {"xterm", "Alt+Shift+A as U+00C1", "Á"sv, {0, 30}},
     {"xterm", "Alt+Q as U+00F1", "ñ"sv, {0, 16}},
-    {"xterm", "Alt+Backspace as U+00FF", "ÿ"sv, {27, 8}},
+    {"xterm", "Alt+Backspace as U+00FF", "ÿ"sv, {0, 14}},
 
     // rxvt-unicode's modified keys: '$' Shift, '^' Ctrl, '@' Ctrl+Shift; its own arrows.
     {"rxvt-unicode", "Home", "\x1b[7~"sv, {0, 71}},

@@ -92,6 +92,19 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
         {{std::string("a\0b\0\0c\r", 7)}, ">abc", 0},  // NUL bytes: no key after them is lost
         {{"ok"}, ">ok", 0},                            // the end of input ends the line like Enter
         {{"a\rrest"}, ">a", 4},                        // nothing after Enter is read
+        // Alt+Backspace and Alt+Enter are Alt keys: the line stays, and only Enter ends it.
+        {{"ab\x1b\x7f"
+          "c\r"},
+         ">abc",
+         0},
+        {{"ab\x1b\b"
+          "c\r"},
+         ">abc",
+         0},
+        {{"ab\x1b\r"
+          "c\r"},
+         ">abc",
+         0},
     };
     for (const auto& c : cases) {
         MemoryRun run;
@@ -217,6 +230,10 @@ TEST(ConsoleRedraw, AfterAStopTheWindowShowsThePartOfTheScreenThatHoldsTheCursor
         {"stopped, shrunk, grown back", {{1, 40, 12, true}, {2, 80, 25, false}}, whole, 1, 22},
         {"stopped, shrunk, stopped again at full size", {{1, 40, 12, true}, {2, 80, 25, true}}, whole, 1, 22},
         {"grown while running", {{1, 100, 30, false}}, whole, 1, 22},
+        // A window that drops the cursor's line would have the next key land on a row of the screen.
+        {"shrunk below the cursor's line while waiting", {{1, 40, 12, false}}, part, 1, 12},
+        {"shrunk while waiting, grown back", {{1, 40, 12, false}, {2, 80, 25, false}}, whole, 1, 22},
+        {"shrunk while waiting, then stopped", {{1, 40, 12, false}, {2, 40, 12, true}}, part, 1, 12},
     };
     for (const Case& c : cases) {
         MemoryScript script;
@@ -238,6 +255,27 @@ TEST(ConsoleRedraw, AfterAStopTheWindowShowsThePartOfTheScreenThatHoldsTheCursor
         EXPECT_EQ(run.line, c.line) << c.name;
         EXPECT_EQ(run.exit_status, 0) << c.name;
     }
+}
+
+TEST(ConsoleRedraw, AWindowNarrowerThanTheWidestRowIsRedrawnAndWholeAgainOnceGrownBack) {
+    // The window keeps only the columns that still fit: unless the screen is put back once the window
+    // has grown, the first row stays cut to six columns.
+    MemoryScript script;
+    script.chunks = {"a", "b", "c", "\r"};
+    script.window_changes = {{1, 6, 25, false}, {2, 80, 25, false}};
+    const MemoryRun run = run_script(
+        [] {
+            clear_screen();
+            write_text("0123456789"_t, 0);
+            end_line();
+            write_char('>', 0);
+            wait_enter();
+        },
+        script);
+    EXPECT_EQ(run.lines[0], "0123456789");
+    EXPECT_EQ(run.lines[1], ">abc");
+    EXPECT_EQ(run.line, 3);
+    EXPECT_TRUE(run.output.ends_with("\x1b[2;4Hc\r\n")) << "c is typed after the whole screen came back";
 }
 
 TEST(ConsoleRedraw, AResizeAloneWritesNothing) {

@@ -139,6 +139,16 @@ char state_within(pid_t pid, char wanted, std::chrono::milliseconds deadline) {
     }
 }
 
+// True once the file at `path` holds `text`, within the deadline.
+bool wait_for_file_text(const std::string& path, const std::string& text, std::chrono::milliseconds deadline) {
+    const auto until = Clock::now() + deadline;
+    while (read_whole_file(path).find(text) == std::string::npos) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 // How often `text` occurs in `lines`.
 int occurrences(const std::vector<std::string>& lines, const std::string& text) {
     int count = 0;
@@ -284,10 +294,16 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
         send_keys(recorded.session, program.reads_line ? "x" : "2", true);
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
         copy_output(recorded.session, "");
-        // What the program wrote since the resizes began is the echo of that one key and nothing else.
+        // What the program wrote since the resizes began is the echo of that one key and nothing else,
+        // unless the 24-line window left out the cursor's line: then the screen was put back too, last
+        // of all whole, with the cursor where it was.
         const std::string output = read_whole_file(written);
-        if (program.reads_line) {
+        if (program.reads_line && cursor.second <= 24) {
             EXPECT_EQ(output, "x") << program.name;
+        } else if (program.reads_line) {
+            const std::string back =
+                "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
+            EXPECT_TRUE(output.ends_with(back)) << program.name;
         }
         send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
@@ -427,44 +443,64 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     finish(recorded);
 }
 
-TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
-    Recorded recorded = start_recorded("heapsort", "", true);
-    send_keys(recorded.session, "abc", true);
-    ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s));
-    const std::vector<std::string> screen = capture_screen(recorded.session);
-    const auto [column, line] = cursor_position(recorded.session);
-    send_keys(recorded.session, "C-z");
-    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
-    resize_pane(recorded.session, 40, 12);
-    send_keys(recorded.session, "clear; fg", true);
-    send_keys(recorded.session, "Enter");
-    // The window's 12 lines end with the cursor's; each is cut to 40 columns.
-    const int top = line > 12 ? line - 12 + 1 : 1;
-    std::vector<std::string> part;
-    for (int i = 0; i < 12; ++i) {
-        const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
-        std::string cut;
-        int columns = 0;
-        for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
-            const std::size_t length = next_utf8(full, at).length;
-            cut += full.substr(at, length);
-            at += length;
+TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesBack) {
+    struct Case {
+        const char* name;
+        bool stopped;  // shrunk while stopped by Ctrl+Z, then fg; else shrunk while the program waits
+        int lines;     // of the smaller window, 40 columns wide
+    };
+    // While it waits, a window that still holds the cursor's line (and heapsort's 40 columns) loses
+    // nothing: 8 lines are fewer than the cursor's.
+    for (const Case& c : {Case{"stopped, shrunk, fg", true, 12}, Case{"shrunk while waiting", false, 8}}) {
+        Recorded recorded = start_recorded("heapsort", "", c.stopped);
+        send_keys(recorded.session, "abc", true);
+        ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s)) << c.name;
+        const std::vector<std::string> screen = capture_screen(recorded.session);
+        const auto [column, line] = cursor_position(recorded.session);
+        if (c.stopped) {
+            send_keys(recorded.session, "C-z");
+            ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s)) << c.name;
         }
-        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        part.push_back(cut);
+        // tmux itself keeps the cursor's line in view; what shows that the program put its screen back
+        // for a terminal that drops the lines below its new bottom is the redraw it wrote.
+        const std::string written = recorded.directory + "/written";
+        copy_output(recorded.session, written);
+        resize_pane(recorded.session, 40, c.lines);
+        if (c.stopped) {
+            send_keys(recorded.session, "clear; fg", true);
+            send_keys(recorded.session, "Enter");
+        }
+        // The window's lines end with the cursor's; each is cut to 40 columns.
+        const int top = line > c.lines ? line - c.lines + 1 : 1;
+        std::vector<std::string> part;
+        for (int i = 0; i < c.lines; ++i) {
+            const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
+            std::string cut;
+            int columns = 0;
+            for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
+                const std::size_t length = next_utf8(full, at).length;
+                cut += full.substr(at, length);
+                at += length;
+            }
+            while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+            part.push_back(cut);
+        }
+        ASSERT_LE(column, 40) << c.name;
+        EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part)) << c.name;
+        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1)) << c.name;
+        const std::string redrawn = "\x1b[H\x1b[2J\x1b[1;1H" + part[0];
+        EXPECT_TRUE(wait_for_file_text(written, redrawn, 10s)) << c.name;
+        copy_output(recorded.session, "");
+        // The window grows back: the whole screen returns, and typing goes on where it was.
+        resize_pane(recorded.session, 80, 25);
+        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << c.name;
+        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line)) << c.name;
+        send_keys(recorded.session, "d", true);
+        EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s)) << c.name;
+        send_keys(recorded.session, "Enter");
+        expect_end(recorded, "exit 0", c.name);
+        finish(recorded);
     }
-    ASSERT_LE(column, 40);
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1));
-    // The window grows back: the whole screen returns, and typing goes on where it was.
-    resize_pane(recorded.session, 80, 25);
-    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line));
-    send_keys(recorded.session, "d", true);
-    EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s));
-    send_keys(recorded.session, "Enter");
-    expect_end(recorded, "exit 0", "heapsort");
-    finish(recorded);
 }
 
 TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {

@@ -28,10 +28,10 @@ namespace {
 using Codes = std::vector<int>;
 
 bool known_scan_code(int code) {
-    static const int codes[] = {3,  15, 16, 17, 18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  30,  31,  32,  33,
-                                34, 35, 36, 37, 38,  39,  40,  41,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,
-                                53, 57, 59, 60, 61,  62,  63,  64,  65,  66,  67,  68,  71,  72,  73,  75,  77,  79,
-                                80, 81, 82, 83, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 133, 134};
+    static const int codes[] = {3,  14, 15, 16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  30, 31, 32,
+                                33, 34, 35, 36,  37,  38,  39,  40,  41,  43,  44,  45,  46,  47,  48,  49,  50, 51, 52,
+                                53, 57, 59, 60,  61,  62,  63,  64,  65,  66,  67,  68,  71,  72,  73,  75,  77, 79, 80,
+                                81, 82, 83, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 133, 134};
     for (int known : codes)
         if (known == code) return true;
     return false;
@@ -287,7 +287,7 @@ bool allowed(const Codes& codes, const Shape& shape) {
         return key ||
                (codes.size() == 1 &&
                 std::string_view("\r\t= *+,-./0123456789").find(static_cast<char>(codes[0])) != std::string_view::npos);
-    case Expect::alt_key: return key || codes == Codes({27, 8});
+    case Expect::alt_key: return key;
     case Expect::control_key: break;
     }
     return false;
