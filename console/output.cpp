@@ -259,7 +259,7 @@ namespace {
 // The rightmost column of the screen that holds anything but a blank (0 when all are blank).
 int widest_row(const Screen& screen) {
     int widest = 0;
-    for (int line = 0; line < screen.height; ++line)
+    for (int line = 0; line < screen.height; ++line) {
         for (int column = screen.width; column > widest; --column) {
             const unsigned char cell = screen.cells[line][column - 1];
             if (cell != ' ' && cell != 0) {
@@ -267,6 +267,7 @@ int widest_row(const Screen& screen) {
                 break;
             }
         }
+    }
     return widest;
 }
 
