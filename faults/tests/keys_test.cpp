@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/key_encodings.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/tmux_session.hpp"
 #include "testsupport/utf8.hpp"
 
