@@ -18,10 +18,13 @@ struct ProgramEnded {
     int status;
 };
 
-// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends.
+// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends,
+// each as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
+// width + 1, as tmux reports it), where only the next glyph starts a new line: a line feed keeps that
+// column, a backspace goes back into the last column, and only a carriage return or a cursor move
+// takes it back inside the line.
 struct MemoryTerminal {
     Screen screen;
-    bool wrap_pending = false;  // a glyph went into the last column: the next one starts a new line
     std::vector<std::string> scrolled_off;
     std::string sequence;  // an escape sequence being read, from its ESC
     int utf8_code = 0;
@@ -45,23 +48,18 @@ void move_down(MemoryTerminal& terminal) {
 
 void show_glyph(MemoryTerminal& terminal, int code) {
     Screen& screen = terminal.screen;
-    if (terminal.wrap_pending) {
-        terminal.wrap_pending = false;
+    if (screen.column > screen.width) {
         screen.column = 1;
         move_down(terminal);
     }
     const int byte = cp866::byte_of(code);
     screen.cells[screen.line - 1][screen.column - 1] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
-    if (screen.column < screen.width)
-        ++screen.column;
-    else
-        terminal.wrap_pending = true;
+    ++screen.column;
 }
 
 void run_sequence(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
     const std::string& sequence = terminal.sequence;
-    terminal.wrap_pending = false;
     if (sequence == "\x1b[2J") {
         for (int line = 0; line < screen.height; ++line)
             std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
@@ -91,16 +89,9 @@ void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
     }
     switch (byte) {
     case 0x1b: terminal.sequence.push_back(static_cast<char>(byte)); return;
-    case '\r':
-        screen.column = 1;
-        terminal.wrap_pending = false;
-        return;
-    case '\n':
-        terminal.wrap_pending = false;
-        move_down(terminal);
-        return;
+    case '\r': screen.column = 1; return;
+    case '\n': move_down(terminal); return;
     case '\b':
-        terminal.wrap_pending = false;
         if (screen.column > 1) --screen.column;
         return;
     case '\a': return;

@@ -5,9 +5,9 @@
 // here. Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the bytes of one
 // chunk arrive together, and between two chunks the console's short wait for the rest of a sequence
 // runs out. When the script ends, so does the input. What the console writes goes into a terminal of
-// width x height that does what a real one does with it (UTF-8 glyphs, carriage return, line feed,
-// backspace, the cursor held in the last column until the next glyph, scrolling, the console's three
-// escape sequences), so that a test sees what a user would. An exit unwinds back to the caller.
+// width x height that does with it what tmux does (UTF-8 glyphs, carriage return, line feed, backspace,
+// the cursor held past the last column until the next glyph, scrolling, the console's three escape
+// sequences), so that a test sees what a user would. An exit unwinds back to the caller.
 //
 // Faults of the system can be set, to try the console's failure paths in milliseconds.
 #pragma once
@@ -51,7 +51,7 @@ struct MemoryScript {
 struct MemoryRun {
     std::vector<std::string> scrolled_off;  // lines that scrolled off the top, oldest first, as UTF-8
     std::vector<std::string> lines;         // the terminal's lines as UTF-8, trailing blanks removed
-    int column = 1;                         // the terminal's cursor at the end
+    int column = 1;  // the terminal's cursor at the end; width + 1 past a glyph in the last column
     int line = 1;
     int exit_status = 0;             // 0 when the body returned, else the status it ended with
     std::string error_report;        // what went to standard error

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/testing/memory_console.hpp"
+#include "console/testing/raw_text.hpp"
 #include "testsupport/screens.hpp"
 
 TEST(ConsoleWrites, FieldWidthsAndNumbers) {
@@ -237,6 +238,56 @@ TEST(ConsoleRedraw, AfterAStopTheWindowShowsThePartOfTheScreenThatHoldsTheCursor
         EXPECT_EQ(run.column, c.column) << c.name;
         EXPECT_EQ(run.line, c.line) << c.name;
         EXPECT_EQ(run.exit_status, 0) << c.name;
+    }
+}
+
+TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
+    // Three rulers of 60 columns, then a prompt and 50 typed letters: the cursor stands in column 52.
+    // In 40 columns the window shows columns 13 to 52, the cursor in its last column. A letter typed
+    // there leaves the terminal's cursor past that column, where Backspace must still take back that
+    // letter and no other (the blank goes into the last column, as tmux puts it).
+    const std::string ruler = "012345678901234567890123456789012345678901234567890123456789";
+    const std::string shown_ruler = ruler.substr(12, 40);
+    const std::string typed(50, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // after the 50 letters and the stop
+        std::vector<std::string> window;
+        int column, line;
+    };
+    const Case cases[] = {
+        {"nothing typed", {"\r"}, {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')}, 1, 5},
+        {"a letter in the last column",
+         {"y", "\r"},
+         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x') + "y"},
+         1,
+         5},
+        {"a letter there taken back",
+         {"y", "\x7f", "\r"},
+         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
+         1,
+         5},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {typed};
+        script.chunks.insert(script.chunks.end(), c.keys.begin(), c.keys.end());
+        script.window_changes = {{1, 40, 12, true}};
+        const MemoryRun run = run_script(
+            [&] {
+                clear_screen();
+                for (int i = 0; i < 3; ++i) {
+                    write_text(make_text<60>(ruler), 0);
+                    end_line();
+                }
+                write_char('>', 0);
+                check_io();
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(run.lines, padded(c.window, 12)) << c.name;
+        EXPECT_EQ(run.column, c.column) << c.name;
+        EXPECT_EQ(run.line, c.line) << c.name;
     }
 }
 
