@@ -345,3 +345,82 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
         EXPECT_EQ(run.exit_status, 0) << c.name;
     }
 }
+
+TEST(ConsoleFailures, TheReportSurvivesAShortWriteAndAFailedOneStillEndsWithTheStatus) {
+    struct Case {
+        const char* name;
+        bool short_error_writes;
+        int error_write_error;
+        bool reported;  // the whole report reaches standard error
+    };
+    const Case cases[] = {
+        {"standard error takes all", false, 0, true},
+        {"standard error takes half of each write", true, 0, true},
+        {"standard error is full", false, ENOSPC, false},
+        {"standard error is closed", false, EBADF, false},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.failing_write = 1;
+        script.write_error = EIO;
+        script.short_error_writes = c.short_error_writes;
+        script.error_write_error = c.error_write_error;
+        script.chunks = {"\r"};
+        const MemoryRun run = run_script(
+            [] {
+                write_char('x', 0);
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(run.exit_status, EIO) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+        if (c.reported) {
+            EXPECT_EQ(run.error_report.rfind("Runtime error 005 at console/tests/console_test.cpp:", 0), 0u)
+                << c.name << ": " << run.error_report;
+            EXPECT_EQ(run.error_report.find('\n'), run.error_report.size() - 1) << c.name << ": " << run.error_report;
+        } else {
+            EXPECT_EQ(run.error_report, "") << c.name;
+        }
+    }
+}
+
+TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
+    // The terminal makes Ctrl+C a signal: the byte is never read, and neither is anything typed with it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;  // a pause between two
+        bool line;                        // waits for Enter, else reads single keys
+        std::string shown;                // the first line at the end
+    };
+    const Case cases[] = {
+        {"at a line prompt", {"ab", "\x03"}, true, ">ab^C"},
+        {"typed with keys before and after it",
+         {"ab",
+          "c\x03"
+          "d\r"},
+         true,
+         ">ab^C"},
+        {"while single keys are read", {"1", "\x03"}, false, ">^C"},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = c.chunks;
+        std::vector<int> codes;
+        const MemoryRun run = run_script(
+            [&] {
+                clear_screen();
+                write_char('>', 0);
+                check_io();
+                if (c.line) wait_enter();
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        EXPECT_EQ(run.exit_status, 255) << c.name;
+        EXPECT_EQ(run.lines[0], c.shown) << c.name;
+        EXPECT_EQ(run.line, 2) << c.name;
+        EXPECT_EQ(run.column, 1) << c.name;
+        EXPECT_EQ(run.keys_left, 0) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+        EXPECT_EQ(codes, c.line ? std::vector<int>{} : std::vector<int>{'1'}) << c.name;
+    }
+}
