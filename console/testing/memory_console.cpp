@@ -18,10 +18,13 @@ struct ProgramEnded {
     int status;
 };
 
-// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends.
+// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends,
+// each as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
+// width + 1, as tmux reports it), where only the next glyph starts a new line: a line feed keeps that
+// column, a backspace goes back into the last column, and only a carriage return or a cursor move
+// takes it back inside the line.
 struct MemoryTerminal {
     Screen screen;
-    bool wrap_pending = false;  // a glyph went into the last column: the next one starts a new line
     std::vector<std::string> scrolled_off;
     std::string sequence;  // an escape sequence being read, from its ESC
     int utf8_code = 0;
@@ -45,23 +48,18 @@ void move_down(MemoryTerminal& terminal) {
 
 void show_glyph(MemoryTerminal& terminal, int code) {
     Screen& screen = terminal.screen;
-    if (terminal.wrap_pending) {
-        terminal.wrap_pending = false;
+    if (screen.column > screen.width) {
         screen.column = 1;
         move_down(terminal);
     }
     const int byte = cp866::byte_of(code);
     screen.cells[screen.line - 1][screen.column - 1] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
-    if (screen.column < screen.width)
-        ++screen.column;
-    else
-        terminal.wrap_pending = true;
+    ++screen.column;
 }
 
 void run_sequence(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
     const std::string& sequence = terminal.sequence;
-    terminal.wrap_pending = false;
     if (sequence == "\x1b[2J") {
         for (int line = 0; line < screen.height; ++line)
             std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
@@ -91,16 +89,9 @@ void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
     }
     switch (byte) {
     case 0x1b: terminal.sequence.push_back(static_cast<char>(byte)); return;
-    case '\r':
-        screen.column = 1;
-        terminal.wrap_pending = false;
-        return;
-    case '\n':
-        terminal.wrap_pending = false;
-        move_down(terminal);
-        return;
+    case '\r': screen.column = 1; return;
+    case '\n': move_down(terminal); return;
     case '\b':
-        terminal.wrap_pending = false;
         if (screen.column > 1) --screen.column;
         return;
     case '\a': return;
@@ -130,7 +121,9 @@ struct StandIn {
     std::string errors;
     int writes = 0;
     int reads = 0;
+    int writable_waits = 0;
     bool interrupted = false;  // the write now being tried was interrupted once already
+    bool found_busy = false;   // the write now being tried found the output full once already
     termios modes[2]{};        // of standard input and output, as the console last set them
 };
 
@@ -204,6 +197,11 @@ std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
 std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     const char* bytes = static_cast<const char*>(data);
     if (fd == STDERR_FILENO) {
+        if (stand_in.script.error_write_error != 0) {
+            errno = stand_in.script.error_write_error;
+            return -1;
+        }
+        if (stand_in.script.short_error_writes && count > 1) count /= 2;
         stand_in.errors.append(bytes, count);
         return static_cast<std::ptrdiff_t>(count);
     }
@@ -215,6 +213,12 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
         return -1;
     }
     stand_in.interrupted = false;
+    if (stand_in.script.busy_writes && !stand_in.found_busy) {
+        stand_in.found_busy = true;
+        errno = EAGAIN;
+        return -1;
+    }
+    stand_in.found_busy = false;
     if (failing) {
         errno = stand_in.script.write_error;
         return -1;
@@ -226,10 +230,26 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     return static_cast<std::ptrdiff_t>(count);
 }
 
-// Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk.
+// Ctrl+C in the chunk being read, on a terminal whose modes make it a signal: the terminal drops it and
+// what came with it before it, and the console's handler notes the signal. What came after it waits
+// for the console to drop it.
+bool typed_break() {
+    const termios& modes = stand_in.modes[STDIN_FILENO];
+    const auto& chunks = stand_in.script.chunks;
+    if (!stand_in.script.keys_from_terminal || (modes.c_lflag & ISIG) == 0 || modes.c_cc[VINTR] == 0) return false;
+    if (stand_in.chunk >= chunks.size()) return false;
+    const std::size_t at = chunks[stand_in.chunk].find(static_cast<char>(modes.c_cc[VINTR]), stand_in.position);
+    if (at == std::string::npos) return false;
+    stand_in.position = at + 1;
+    signal_notes.break_pending = 1;
+    return true;
+}
+
+// Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk. A signal ends it.
 int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
-    if (count == 1 && fds[0].fd == STDIN_FILENO && chunk_used_up()) {
+    if (count != 1 || fds[0].fd != STDIN_FILENO) return static_cast<int>(count);
+    if (chunk_used_up()) {
         if (next_chunk()) {
             errno = EINTR;
             return -1;
@@ -239,24 +259,25 @@ int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
             return 0;
         }
     }
-    return static_cast<int>(count);
+    if (typed_break()) {
+        errno = EINTR;
+        return -1;
+    }
+    return 1;
 }
 
-int fake_wait_writable(int) { return 1; }
+int fake_wait_writable(int) {
+    ++stand_in.writable_waits;
+    return 1;
+}
 
 int fake_is_terminal(int fd) {
-    if (fd == STDIN_FILENO) return stand_in.script.keys_from_terminal && !stand_in.script.input_closed ? 1 : 0;
+    if (fd == STDIN_FILENO) return stand_in.script.keys_from_terminal ? 1 : 0;
     if (fd == STDOUT_FILENO) return stand_in.script.screen_is_terminal ? 1 : 0;
     return 0;
 }
 
-int fake_stream_flags(int fd) {
-    if (fd == STDIN_FILENO && stand_in.script.input_closed) {
-        errno = EBADF;
-        return -1;
-    }
-    return 0;
-}
+int fake_stream_flags(int) { return 0; }
 
 int fake_get_modes(int fd, termios* modes) {
     if (fake_is_terminal(fd) == 0) {
@@ -275,7 +296,12 @@ int fake_set_modes(int fd, int, const termios* modes) {
     stand_in.modes[fd] = *modes;
     return 0;
 }
-int fake_discard_input(int) { return 0; }
+// What was typed and not yet read: the rest of the chunk being read.
+int fake_discard_input(int) {
+    if (stand_in.chunk < stand_in.script.chunks.size())
+        stand_in.position = stand_in.script.chunks[stand_in.chunk].size();
+    return 0;
+}
 
 int fake_window_size(int, int* columns, int* lines) {
     *columns = stand_in.script.width;
@@ -371,6 +397,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.error_report = stand_in.errors;
     run.output = stand_in.output;
     run.writes = stand_in.writes;
+    run.writable_waits = stand_in.writable_waits;
     run.screen = &output.screen;
     run.keys_left = bytes_left();
     run.reads = stand_in.reads;

@@ -4,10 +4,12 @@
 // The body runs on the real console; only its calls to the system (console/system.hpp) are answered
 // here. Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the bytes of one
 // chunk arrive together, and between two chunks the console's short wait for the rest of a sequence
-// runs out. When the script ends, so does the input. What the console writes goes into a terminal of
-// width x height that does what a real one does with it (UTF-8 glyphs, carriage return, line feed,
-// backspace, the cursor held in the last column until the next glyph, scrolling, the console's three
-// escape sequences), so that a test sees what a user would. An exit unwinds back to the caller.
+// runs out. When the script ends, so does the input. Ctrl+C (byte 3) typed on the terminal is what the
+// terminal makes of it in the console's modes: a signal, the byte itself never read, and what was typed
+// with it and not yet read dropped. What the console writes goes into a terminal of
+// width x height that does with it what tmux does (UTF-8 glyphs, carriage return, line feed, backspace,
+// the cursor held past the last column until the next glyph, scrolling, the console's three escape
+// sequences), so that a test sees what a user would. An exit unwinds back to the caller.
 //
 // Faults of the system can be set, to try the console's failure paths in milliseconds.
 #pragma once
@@ -38,11 +40,13 @@ struct MemoryScript {
     int height = 25;
     bool keys_from_terminal = true;   // false: from a pipe, where nothing is timed
     bool screen_is_terminal = true;   // false: to a pipe or a file; `output` then holds the lines
-    bool input_closed = false;        // standard input is not open at all
     int failing_write = 0;            // the N-th write to standard output fails (from 1; 0: none)
     int write_error = EIO;            // with this error number
     bool short_writes = false;        // every write takes only half of what it is given
     bool interrupted_writes = false;  // every write is interrupted (EINTR) once before it goes through
+    bool busy_writes = false;         // every write finds the output full (EAGAIN) once before it goes through
+    int error_write_error = 0;        // every write to standard error fails with this error number (0: none)
+    bool short_error_writes = false;  // every write to standard error takes only half of what it is given
     int failing_read = 0;             // the N-th read of standard input fails (from 1; 0: none)
     int read_error = EIO;
     int modes_error = 0;  // setting the terminal's modes fails with this error number (0: never)
@@ -51,12 +55,13 @@ struct MemoryScript {
 struct MemoryRun {
     std::vector<std::string> scrolled_off;  // lines that scrolled off the top, oldest first, as UTF-8
     std::vector<std::string> lines;         // the terminal's lines as UTF-8, trailing blanks removed
-    int column = 1;                         // the terminal's cursor at the end
+    int column = 1;  // the terminal's cursor at the end; width + 1 past a glyph in the last column
     int line = 1;
     int exit_status = 0;             // 0 when the body returned, else the status it ended with
     std::string error_report;        // what went to standard error
     std::string output;              // every byte written to standard output
     int writes = 0;                  // write calls to standard output, failed ones included
+    int writable_waits = 0;          // waits for standard output to take more, after EAGAIN
     const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
     int keys_left = 0;               // script bytes never read
     int reads = 0;                   // read calls on standard input, failed ones included

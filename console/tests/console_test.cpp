@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/testing/memory_console.hpp"
+#include "console/testing/raw_text.hpp"
 #include "testsupport/screens.hpp"
 
 TEST(ConsoleWrites, FieldWidthsAndNumbers) {
@@ -278,6 +279,56 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheWidestRowIsRedrawnAndWholeAgainOnceGro
     EXPECT_TRUE(run.output.ends_with("\x1b[2;4Hc\r\n")) << "c is typed after the whole screen came back";
 }
 
+TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
+    // Three rulers of 60 columns, then a prompt and 50 typed letters: the cursor stands in column 52.
+    // In 40 columns the window shows columns 13 to 52, the cursor in its last column. A letter typed
+    // there leaves the terminal's cursor past that column, where Backspace must still take back that
+    // letter and no other (the blank goes into the last column, as tmux puts it).
+    const std::string ruler = "012345678901234567890123456789012345678901234567890123456789";
+    const std::string shown_ruler = ruler.substr(12, 40);
+    const std::string typed(50, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // after the 50 letters and the stop
+        std::vector<std::string> window;
+        int column, line;
+    };
+    const Case cases[] = {
+        {"nothing typed", {"\r"}, {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')}, 1, 5},
+        {"a letter in the last column",
+         {"y", "\r"},
+         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x') + "y"},
+         1,
+         5},
+        {"a letter there taken back",
+         {"y", "\x7f", "\r"},
+         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
+         1,
+         5},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {typed};
+        script.chunks.insert(script.chunks.end(), c.keys.begin(), c.keys.end());
+        script.window_changes = {{1, 40, 12, true}};
+        const MemoryRun run = run_script(
+            [&] {
+                clear_screen();
+                for (int i = 0; i < 3; ++i) {
+                    write_text(make_text<60>(ruler), 0);
+                    end_line();
+                }
+                write_char('>', 0);
+                check_io();
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(run.lines, padded(c.window, 12)) << c.name;
+        EXPECT_EQ(run.column, c.column) << c.name;
+        EXPECT_EQ(run.line, c.line) << c.name;
+    }
+}
+
 TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};
@@ -330,5 +381,84 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
             script);
         EXPECT_EQ(codes, c.codes) << c.name;
         EXPECT_EQ(run.exit_status, 0) << c.name;
+    }
+}
+
+TEST(ConsoleFailures, TheReportSurvivesAShortWriteAndAFailedOneStillEndsWithTheStatus) {
+    struct Case {
+        const char* name;
+        bool short_error_writes;
+        int error_write_error;
+        bool reported;  // the whole report reaches standard error
+    };
+    const Case cases[] = {
+        {"standard error takes all", false, 0, true},
+        {"standard error takes half of each write", true, 0, true},
+        {"standard error is full", false, ENOSPC, false},
+        {"standard error is closed", false, EBADF, false},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.failing_write = 1;
+        script.write_error = EIO;
+        script.short_error_writes = c.short_error_writes;
+        script.error_write_error = c.error_write_error;
+        script.chunks = {"\r"};
+        const MemoryRun run = run_script(
+            [] {
+                write_char('x', 0);
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(run.exit_status, EIO) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+        if (c.reported) {
+            EXPECT_EQ(run.error_report.rfind("Runtime error 005 at console/tests/console_test.cpp:", 0), 0u)
+                << c.name << ": " << run.error_report;
+            EXPECT_EQ(run.error_report.find('\n'), run.error_report.size() - 1) << c.name << ": " << run.error_report;
+        } else {
+            EXPECT_EQ(run.error_report, "") << c.name;
+        }
+    }
+}
+
+TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
+    // The terminal makes Ctrl+C a signal: the byte is never read, and neither is anything typed with it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;  // a pause between two
+        bool line;                        // waits for Enter, else reads single keys
+        std::string shown;                // the first line at the end
+    };
+    const Case cases[] = {
+        {"at a line prompt", {"ab", "\x03"}, true, ">ab^C"},
+        {"typed with keys before and after it",
+         {"ab",
+          "c\x03"
+          "d\r"},
+         true,
+         ">ab^C"},
+        {"while single keys are read", {"1", "\x03"}, false, ">^C"},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = c.chunks;
+        std::vector<int> codes;
+        const MemoryRun run = run_script(
+            [&] {
+                clear_screen();
+                write_char('>', 0);
+                check_io();
+                if (c.line) wait_enter();
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        EXPECT_EQ(run.exit_status, 255) << c.name;
+        EXPECT_EQ(run.lines[0], c.shown) << c.name;
+        EXPECT_EQ(run.line, 2) << c.name;
+        EXPECT_EQ(run.column, 1) << c.name;
+        EXPECT_EQ(run.keys_left, 0) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+        EXPECT_EQ(codes, c.line ? std::vector<int>{} : std::vector<int>{'1'}) << c.name;
     }
 }

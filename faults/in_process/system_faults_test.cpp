@@ -113,7 +113,7 @@ TEST(SystemFaults, TheNthReadFailingStopsWithItsErrorForEveryN) {
     }
 }
 
-TEST(SystemFaults, ShortAndInterruptedWritesGiveTheOutputOfACleanRun) {
+TEST(SystemFaults, ShortInterruptedAndBusyWritesGiveTheOutputOfACleanRun) {
     for (const Body& body : bodies) {
         for (const Arrangement& arrangement : arrangements) {
             const std::string label = std::string(body.name) + " " + arrangement.name;
@@ -124,12 +124,19 @@ TEST(SystemFaults, ShortAndInterruptedWritesGiveTheOutputOfACleanRun) {
             short_writes.short_writes = true;
             MemoryScript interrupted_writes;
             interrupted_writes.interrupted_writes = true;
-            for (const MemoryScript& script : {short_writes, interrupted_writes}) {
+            // Output left non-blocking by another program: each write first finds it full (EAGAIN).
+            MemoryScript busy_writes;
+            busy_writes.busy_writes = true;
+            for (const MemoryScript& script : {short_writes, interrupted_writes, busy_writes}) {
                 const MemoryRun faulty = run_body(body, arrangement, script);
-                const std::string kind = script.short_writes ? "short writes" : "interrupted writes";
+                const std::string kind = script.short_writes         ? "short writes"
+                                         : script.interrupted_writes ? "interrupted writes"
+                                                                     : "busy writes";
                 expect_normal_end(faulty, label + ", " + kind);
                 EXPECT_EQ(faulty.output, clean.output) << label << ", " << kind;
                 EXPECT_GT(faulty.writes, clean.writes) << label << ", " << kind << ": the fault was not met";
+                EXPECT_EQ(faulty.writable_waits, script.busy_writes ? faulty.writes - clean.writes : 0)
+                    << label << ", " << kind << ": a wait for each full output, and only then";
             }
         }
     }

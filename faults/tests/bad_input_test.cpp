@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "checks.hpp"
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/utf8.hpp"
 
 namespace {

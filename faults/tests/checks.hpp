@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/utf8.hpp"
 
 // The program stopped with the failure stop for `number`: that exit status, one report on standard

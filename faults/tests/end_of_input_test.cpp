@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "checks.hpp"
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "hashprobe/tests/expected_screens.hpp"
 
 TEST(EndOfInput, EveryProgramEndsAtOnceWithStatusZero) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/keys.hpp"  // escape_wait_ms, the wait that ends a lone Escape
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/key_encodings.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "checks.hpp"
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "checks.hpp"
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 
 TEST(OutputFaults, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
     struct Case {

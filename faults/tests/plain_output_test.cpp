@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 
 TEST(PlainOutput, TheTypedLineComesOutAsEditedOnTheScreen) {
     for (const ProgramCase& program : suite_programs) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 #include "testsupport/tmux_session.hpp"
 #include "testsupport/utf8.hpp"
 
@@ -108,6 +108,25 @@ void expect_end(const Recorded& recorded, const std::string& status, const std::
     EXPECT_EQ(wait_for_note(recorded, "status").value_or("none"), status) << label;
     EXPECT_FALSE(recorded.before.empty()) << label;
     EXPECT_EQ(wait_for_note(recorded, "after").value_or(""), recorded.before) << label << ": terminal not restored";
+}
+
+// What a window of `width` x `height` shows of `screen` from line `top` and column `left` (both from 1),
+// each line's trailing blanks removed.
+std::vector<std::string> window_part(const std::vector<std::string>& screen, int top, int left, int width, int height) {
+    std::vector<std::string> part;
+    for (int i = 0; i < height; ++i) {
+        const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
+        std::string cut;
+        int column = 1;
+        for (std::size_t at = 0; at < full.size() && column < left + width; ++column) {
+            const std::size_t length = next_utf8(full, at).length;
+            if (column >= left) cut += full.substr(at, length);
+            at += length;
+        }
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        part.push_back(cut);
+    }
+    return part;
 }
 
 // True once the process has gone (or is only a zombie) within the deadline.
@@ -501,6 +520,67 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         expect_end(recorded, "exit 0", c.name);
         finish(recorded);
     }
+}
+
+TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
+    Recorded recorded = start_recorded("heapsort", "", true);
+    send_keys(recorded.session, "abc", true);
+    ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s));
+    const std::vector<std::string> screen = capture_screen(recorded.session);
+    const auto [column, line] = cursor_position(recorded.session);
+    send_keys(recorded.session, "C-z");
+    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
+    resize_pane(recorded.session, 40, 12);
+    send_keys(recorded.session, "clear; fg", true);
+    send_keys(recorded.session, "Enter");
+    // The window's 12 lines end with the cursor's; each is cut to 40 columns.
+    const int top = line > 12 ? line - 12 + 1 : 1;
+    const std::vector<std::string> part = window_part(screen, top, 1, 40, 12);
+    ASSERT_LE(column, 40);
+    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1));
+    // The window grows back: the whole screen returns, and typing goes on where it was.
+    resize_pane(recorded.session, 80, 25);
+    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line));
+    send_keys(recorded.session, "d", true);
+    EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "heapsort");
+    finish(recorded);
+}
+
+TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) {
+    Recorded recorded = start_recorded("heapsort", "", true);
+    const std::string typed(50, 'x');
+    send_keys(recorded.session, typed, true);
+    ASSERT_TRUE(wait_for_text(recorded.session, typed, 10s));
+    const std::vector<std::string> screen = capture_screen(recorded.session);
+    const auto [column, line] = cursor_position(recorded.session);
+    ASSERT_GT(column, 40);
+    ASSERT_LE(line, 12);
+    send_keys(recorded.session, "C-z");
+    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
+    resize_pane(recorded.session, 40, 12);
+    send_keys(recorded.session, "clear; fg", true);
+    send_keys(recorded.session, "Enter");
+    // The window's 40 columns end with the cursor's, in the last of them.
+    const int left = column - 40 + 1;
+    const std::vector<std::string> part = window_part(screen, 1, left, 40, 12);
+    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    // A letter typed there leaves the cursor past the window's last column; Backspace takes back that
+    // letter and no other.
+    send_keys(recorded.session, "y", true);
+    std::vector<std::string> with_letter = part;
+    with_letter[static_cast<std::size_t>(line - 1)] += "y";
+    EXPECT_EQ(wait_for_screen(recorded.session, with_letter, 10s), padded(with_letter));
+    send_keys(recorded.session, "BSpace");
+    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    send_keys(recorded.session, "Enter");
+    expect_end(recorded, "exit 0", "heapsort");
+    finish(recorded);
 }
 
 TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {

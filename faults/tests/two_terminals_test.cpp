@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 
 namespace {
 

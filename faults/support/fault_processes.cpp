@@ -1,4 +1,4 @@
-#include "fault_run.hpp"
+#include "fault_processes.hpp"
 
 #include <dirent.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
-// fault_run.hpp: what the fault tests share besides the launcher (testsupport/process.hpp, which this
-// brings in): the programs to run and where they and the preloadable shims are built (and, from
-// failure_report.hpp, the reading of a failure report), and scratch folders for a case's files.
+// fault_processes.hpp: the fault suite's process runner: the launcher (testsupport/process.hpp, which
+// this brings in), the programs it starts and where they and the preloadable shims are built (and,
+// from failure_report.hpp, the reading of a failure report), and scratch folders for a case's files.
 #pragma once
 
 #include <string>
