@@ -411,7 +411,8 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     const std::vector<std::string> screen = capture_screen(recorded.session);
     const auto cursor = cursor_position(recorded.session);
     send_keys(recorded.session, std::string(90, 'x'), true);
-    ASSERT_TRUE(wait_for_text(recorded.session, std::string(80 - cursor.first + 1, 'x'), 10s));
+    ASSERT_TRUE(
+        wait_for_text(recorded.session, std::string(static_cast<std::size_t>(80 - cursor.first + 1), 'x'), 10s));
     send_keys(recorded.session, "Escape");
     EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
     EXPECT_EQ(cursor_position(recorded.session), cursor);
