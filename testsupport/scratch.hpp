@@ -4,9 +4,9 @@
 
 #include <stdlib.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
-#include <stdexcept>
 
 // A new folder named `prefix` followed by six random characters; the caller removes it.
 inline std::string make_scratch_directory(const std::string& prefix) {

@@ -39,7 +39,8 @@ template <typename Sort>
 void expect_sorts_like_reference(int count, Sort sort) {
     for (const SampleChars& sample : reference_samples) {
         std::string expected(static_cast<std::size_t>(count), '\0');
-        for (int i = 0; i < count && i < sample.length; ++i) expected[static_cast<std::size_t>(i)] = sample.view()[static_cast<std::size_t>(i)];
+        for (int i = 0; i < count && i < sample.length; ++i)
+            expected[static_cast<std::size_t>(i)] = sample.view()[static_cast<std::size_t>(i)];
         std::sort(expected.begin(), expected.end(),
                   [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
         const CharArray cells = sort(sample);

@@ -94,21 +94,12 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
         {{"a\rrest"}, ">a", 4},                        // nothing after Enter is read
     };
     for (const auto& c : cases) {
-        MemoryRun run;
-        if (c.keys.size() == 1)
-            run = run_in_memory(
-                [] {
-                    write_char('>', 0);
-                    wait_enter();
-                },
-                {c.keys[0]});
-        else
-            run = run_in_memory(
-                [] {
-                    write_char('>', 0);
-                    wait_enter();
-                },
-                {c.keys[0], c.keys[1]});
+        const MemoryRun run = run_in_memory(
+            [] {
+                write_char('>', 0);
+                wait_enter();
+            },
+            c.keys);
         EXPECT_EQ(run.lines[0], c.shown) << c.keys[0];
         EXPECT_EQ(run.line, 2);
         EXPECT_EQ(run.column, 1);

@@ -22,7 +22,7 @@ std::string reference_glyph(unsigned char byte) {
     if (byte < 0x20) return pictographs[byte];
     if (byte == 0x7f) return "⌂";
     iconv_t conversion = iconv_open("UTF-8", "CP866");
-    if (conversion == reinterpret_cast<iconv_t>(-1)) return "?";
+    if (conversion == reinterpret_cast<iconv_t>(-1)) return "?";  // NOLINT(performance-no-int-to-ptr): iconv's failure
     char in[1] = {static_cast<char>(byte)};
     char out[8] = {};
     char* in_at = in;

@@ -443,7 +443,8 @@ TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
     const int top = line > 12 ? line - 12 + 1 : 1;
     std::vector<std::string> part;
     for (int i = 0; i < 12; ++i) {
-        const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
+        const int row = top - 1 + i;
+        const std::string& full = screen[static_cast<std::size_t>(row)];
         std::string cut;
         int columns = 0;
         for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
