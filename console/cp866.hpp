@@ -55,9 +55,9 @@ constexpr std::int32_t decode_utf8(std::string_view text, std::size_t at, int& l
         code = first & 0x07;
     } else
         return -1;
-    if (at + extra >= text.size()) return -1;
+    if (at + static_cast<std::size_t>(extra) >= text.size()) return -1;
     for (int i = 1; i <= extra; ++i) {
-        const unsigned char next = byte(at + i);
+        const unsigned char next = byte(at + static_cast<std::size_t>(i));
         if ((next & 0xC0) != 0x80) return -1;
         code = (code << 6) | (next & 0x3F);
     }

@@ -34,7 +34,7 @@ void write_out(const char* data, int count) {
 
 void buffer(const char* data, std::size_t count) {
     if (output.write_error != 0) return;
-    if (output.count + count > sizeof output.buffer) send_buffered();
+    if (static_cast<std::size_t>(output.count) + count > sizeof output.buffer) send_buffered();
     std::memcpy(output.buffer + output.count, data, count);
     output.count += static_cast<int>(count);
 }
@@ -54,7 +54,7 @@ struct PackedGlyph {
 
 constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
     std::array<PackedGlyph, 256> table{};
-    for (int b = 0; b < 256; ++b) {
+    for (std::size_t b = 0; b < table.size(); ++b) {
         const std::string_view glyph = cp866::glyph_table[b];
         for (std::size_t i = 0; i < glyph.size(); ++i) table[b].bytes[i] = glyph[i];
         table[b].length = static_cast<unsigned char>(glyph.size());

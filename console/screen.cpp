@@ -11,7 +11,8 @@ void reset_screen(Screen& screen, int width, int height) {
 }
 
 void clear_cells(Screen& screen) {
-    for (int line = 0; line < screen.height; ++line) std::memset(screen.cells[line], ' ', screen.width);
+    for (int line = 0; line < screen.height; ++line)
+        std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
     screen.column = 1;
     screen.line = 1;
 }
@@ -25,8 +26,8 @@ static void move_down(Screen& screen, ScreenEffect& effect) {
     }
     if (screen.scrolled_off != nullptr) screen.scrolled_off->push_back(screen_line(screen, 1));
     for (int line = 1; line < screen.height; ++line)
-        std::memcpy(screen.cells[line - 1], screen.cells[line], screen.width);
-    std::memset(screen.cells[screen.height - 1], ' ', screen.width);
+        std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
+    std::memset(screen.cells[screen.height - 1], ' ', static_cast<std::size_t>(screen.width));
 }
 
 ScreenEffect apply_byte(Screen& screen, unsigned char byte) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -99,112 +100,173 @@ void arrange(Stream stream, int target, int pipe_end, int slave, int given) {
     }
 }
 
+// The pipes of a start: each pair is (read end, write end), -1 where the launch needs none.
+struct Pipes {
+    int input[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    int error[2] = {-1, -1};
+    int exec_failure[2] = {-1, -1};  // closed by a successful exec; a failed one writes its errno into it
+
+    Pipes() = default;
+    Pipes(const Pipes&) = delete;
+    Pipes& operator=(const Pipes&) = delete;
+    ~Pipes() {
+        for (int* pair : {input, output, error, exec_failure}) {
+            close_if_open(pair[0]);
+            close_if_open(pair[1]);
+        }
+    }
+};
+
+void open_pipe(int (&pair)[2]) {
+    if (pipe2(pair, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+}
+
+void open_pipes(const Launch& launch, Pipes& pipes) {
+    if (launch.input == Stream::pipe) open_pipe(pipes.input);
+    if (launch.output == Stream::pipe || launch.output == Stream::broken_pipe) open_pipe(pipes.output);
+    if (launch.error == Stream::pipe) open_pipe(pipes.error);
+    open_pipe(pipes.exec_failure);
+    if (launch.output == Stream::broken_pipe) close_if_open(pipes.output[0]);  // the reader is gone at once
+}
+
+// A new pseudo-terminal of the launch's size, its settings noted as they are before the start.
+void open_terminal(const Launch& launch, Running& running) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(launch.width);
+    size.ws_row = static_cast<unsigned short>(launch.height);
+    if (openpty(&running.terminal, &running.terminal_slave, nullptr, nullptr, &size) != 0)
+        throw std::system_error(errno, std::generic_category(), "openpty");
+    fcntl(running.terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(running.terminal_slave, F_SETFD, FD_CLOEXEC);
+    tcgetattr(running.terminal_slave, &running.outcome.before);
+    running.outcome.has_terminal = true;
+}
+
+// The arguments and the environment as exec takes them, made before the fork so that the child only
+// arranges its descriptors and calls exec.
+struct ExecStrings {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (auto& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+void make_exec_strings(const Launch& launch, ExecStrings& strings) {
+    strings.arguments = {launch.program};
+    strings.arguments.insert(strings.arguments.end(), launch.arguments.begin(), launch.arguments.end());
+    for (char** variable = environ; *variable != nullptr; ++variable) strings.environment.emplace_back(*variable);
+    strings.environment.insert(strings.environment.end(), launch.environment.begin(), launch.environment.end());
+    strings.argv = pointers_to(strings.arguments);
+    strings.envp = pointers_to(strings.environment);
+}
+
+// In the child: the limits and the signal dispositions and mask the launch asks for, no core dumps.
+void set_limits_and_signals(const Launch& launch) {
+    if (launch.address_space_limit > 0) {
+        const rlimit limit{static_cast<rlim_t>(launch.address_space_limit),
+                           static_cast<rlim_t>(launch.address_space_limit)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    if (launch.stack_limit > 0) {
+        const rlimit limit{static_cast<rlim_t>(launch.stack_limit), static_cast<rlim_t>(launch.stack_limit)};
+        setrlimit(RLIMIT_STACK, &limit);
+    }
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    if (launch.hangup_blocked) sigaddset(&blocked, SIGHUP);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP}) signal(signal_number, SIG_DFL);
+}
+
+// In the child: a session of its own (with the terminal as its controlling one), the streams in place,
+// then the program; a failed exec reports its error number through the pipe.
+[[noreturn]] void become_program(const Launch& launch, const Running& running, const Pipes& pipes,
+                                 ExecStrings& strings) {
+    setsid();
+    if (running.terminal_slave >= 0 && ioctl(running.terminal_slave, TIOCSCTTY, 0) != 0)
+        child_fails("controlling terminal");
+    // Output first: standard input may be closed, and a descriptor opened then would take its place.
+    arrange(launch.output, STDOUT_FILENO, pipes.output[1], running.terminal_slave, launch.given_output);
+    arrange(launch.error, STDERR_FILENO, pipes.error[1], running.terminal_slave, launch.given_error);
+    arrange(launch.input, STDIN_FILENO, pipes.input[0], running.terminal_slave, launch.given_input);
+    set_limits_and_signals(launch);
+    if (launch.program.find('/') == std::string::npos)
+        execvpe(strings.argv[0], strings.argv.data(), strings.envp.data());
+    else
+        execve(strings.argv[0], strings.argv.data(), strings.envp.data());
+    const int error = errno;
+    (void)!write(pipes.exec_failure[1], &error, sizeof error);
+    _exit(127);
+}
+
+// In the parent: 0 once the child's exec has succeeded, or the error number of the exec that failed.
+int exec_error(Pipes& pipes) {
+    close_if_open(pipes.exec_failure[1]);
+    int error = 0;
+    ssize_t got = 0;
+    do got = read(pipes.exec_failure[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close_if_open(pipes.exec_failure[0]);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+// Writes the launch's input bytes into the input pipe and closes it: the program reads them, then the
+// end of its input. Written from the start, so more than a pipe holds only with care: the tests keep
+// it small.
+void feed_input(const std::string& bytes, int& fd) {
+    signal(SIGPIPE, SIG_IGN);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) break;
+        done += static_cast<std::size_t>(wrote);
+    }
+    close_if_open(fd);
+}
+
 }  // namespace
 
 Running start_program(const Launch& launch) {
     Running running;
-    const bool terminal = launch.input == Stream::terminal || launch.output == Stream::terminal;
-    if (terminal) {
-        winsize size{};
-        size.ws_col = static_cast<unsigned short>(launch.width);
-        size.ws_row = static_cast<unsigned short>(launch.height);
-        if (openpty(&running.terminal, &running.terminal_slave, nullptr, nullptr, &size) != 0)
-            throw std::runtime_error("openpty");
-        fcntl(running.terminal, F_SETFD, FD_CLOEXEC);
-        fcntl(running.terminal_slave, F_SETFD, FD_CLOEXEC);
-        tcgetattr(running.terminal_slave, &running.outcome.before);
-        running.outcome.has_terminal = true;
-    }
-    int input_pipe[2] = {-1, -1};
-    int output_pipe[2] = {-1, -1};
-    int error_pipe[2] = {-1, -1};
-    if (launch.input == Stream::pipe && pipe2(input_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if ((launch.output == Stream::pipe || launch.output == Stream::broken_pipe) && pipe2(output_pipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
-    if (launch.error == Stream::pipe && pipe2(error_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    // Closed by a successful exec; a failed one writes its error number into it instead.
-    int exec_failure[2] = {-1, -1};
-    if (pipe2(exec_failure, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (launch.output == Stream::broken_pipe) close_if_open(output_pipe[0]);  // the reader is gone at once
-
-    std::vector<std::string> arguments = {launch.program};
-    arguments.insert(arguments.end(), launch.arguments.begin(), launch.arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-    environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    if (launch.input == Stream::terminal || launch.output == Stream::terminal) open_terminal(launch, running);
+    Pipes pipes;
+    open_pipes(launch, pipes);
+    ExecStrings strings;
+    make_exec_strings(launch, strings);
 
     running.started = Clock::now();
     running.pid = fork();
-    if (running.pid < 0) throw std::runtime_error("fork");
-    if (running.pid == 0) {
-        setsid();
-        if (terminal && ioctl(running.terminal_slave, TIOCSCTTY, 0) != 0) child_fails("controlling terminal");
-        // Output first: standard input may be closed, and a descriptor opened then would take its place.
-        arrange(launch.output, STDOUT_FILENO, output_pipe[1], running.terminal_slave, launch.given_output);
-        arrange(launch.error, STDERR_FILENO, error_pipe[1], running.terminal_slave, launch.given_error);
-        arrange(launch.input, STDIN_FILENO, input_pipe[0], running.terminal_slave, launch.given_input);
-        if (launch.address_space_limit > 0) {
-            const rlimit limit{static_cast<rlim_t>(launch.address_space_limit),
-                               static_cast<rlim_t>(launch.address_space_limit)};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        if (launch.stack_limit > 0) {
-            const rlimit limit{static_cast<rlim_t>(launch.stack_limit), static_cast<rlim_t>(launch.stack_limit)};
-            setrlimit(RLIMIT_STACK, &limit);
-        }
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        if (launch.hangup_blocked) sigaddset(&blocked, SIGHUP);
-        sigprocmask(SIG_SETMASK, &blocked, nullptr);
-        for (int signal_number : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP}) signal(signal_number, SIG_DFL);
-        if (launch.program.find('/') == std::string::npos)
-            execvpe(argv[0], argv.data(), envp.data());
-        else
-            execve(argv[0], argv.data(), envp.data());
-        const int error = errno;
-        (void)!write(exec_failure[1], &error, sizeof error);
-        _exit(127);
+    if (running.pid < 0) {
+        close_if_open(running.terminal);
+        close_if_open(running.terminal_slave);
+        throw std::system_error(errno, std::generic_category(), "fork");
     }
-    close_if_open(exec_failure[1]);
-    int exec_error = 0;
-    ssize_t got = 0;
-    do got = read(exec_failure[0], &exec_error, sizeof exec_error);
-    while (got < 0 && errno == EINTR);
-    close_if_open(exec_failure[0]);
-    if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    if (running.pid == 0) become_program(launch, running, pipes, strings);
+
+    if (const int error = exec_error(pipes); error != 0) {
         waitpid(running.pid, nullptr, 0);
-        for (int* fd : {&input_pipe[0], &input_pipe[1], &output_pipe[0], &output_pipe[1], &error_pipe[0],
-                        &error_pipe[1], &running.terminal, &running.terminal_slave})
-            close_if_open(*fd);
-        throw std::system_error(exec_error, std::generic_category(), "cannot run " + launch.program);
+        close_if_open(running.terminal);
+        close_if_open(running.terminal_slave);
+        throw std::system_error(error, std::generic_category(), "cannot run " + launch.program);
     }
-    close_if_open(input_pipe[0]);
-    close_if_open(output_pipe[1]);
-    close_if_open(error_pipe[1]);
-    running.output_pipe = output_pipe[0];
-    running.error_pipe = error_pipe[0];
-    if (input_pipe[1] >= 0) {
-        // Written from the start, so larger than a pipe holds only with care: the tests keep it small.
-        signal(SIGPIPE, SIG_IGN);
-        std::size_t done = 0;
-        while (done < launch.input_bytes.size()) {
-            const ssize_t wrote =
-                write(input_pipe[1], launch.input_bytes.data() + done, launch.input_bytes.size() - done);
-            if (wrote <= 0) break;
-            done += static_cast<std::size_t>(wrote);
-        }
-        close_if_open(input_pipe[1]);
-    }
+    // The child's ends go; the test keeps its own.
+    close_if_open(pipes.input[0]);
+    close_if_open(pipes.output[1]);
+    close_if_open(pipes.error[1]);
+    std::swap(running.output_pipe, pipes.output[0]);
+    std::swap(running.error_pipe, pipes.error[0]);
+    if (pipes.input[1] >= 0) feed_input(launch.input_bytes, pipes.input[1]);
     return running;
 }
 

@@ -27,4 +27,5 @@ inline const ProgramCase& suite_program(std::string_view name) {
 }
 
 // GoogleTest names a row by its program in a parameterised test's description.
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
 inline void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.name; }

@@ -108,21 +108,12 @@ TEST(ConsoleKeys, WaitEnterEchoesEditsAndEndsTheLine) {
          0},
     };
     for (const auto& c : cases) {
-        MemoryRun run;
-        if (c.keys.size() == 1)
-            run = run_in_memory(
-                [] {
-                    write_char('>', 0);
-                    wait_enter();
-                },
-                {c.keys[0]});
-        else
-            run = run_in_memory(
-                [] {
-                    write_char('>', 0);
-                    wait_enter();
-                },
-                {c.keys[0], c.keys[1]});
+        const MemoryRun run = run_in_memory(
+            [] {
+                write_char('>', 0);
+                wait_enter();
+            },
+            c.keys);
         EXPECT_EQ(run.lines[0], c.shown) << c.keys[0];
         EXPECT_EQ(run.line, 2);
         EXPECT_EQ(run.column, 1);
@@ -387,15 +378,15 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
 TEST(ConsoleFailures, TheReportSurvivesAShortWriteAndAFailedOneStillEndsWithTheStatus) {
     struct Case {
         const char* name;
+        int error_write_error;  // every write to standard error fails with this (0: none does)
         bool short_error_writes;
-        int error_write_error;
         bool reported;  // the whole report reaches standard error
     };
     const Case cases[] = {
-        {"standard error takes all", false, 0, true},
-        {"standard error takes half of each write", true, 0, true},
-        {"standard error is full", false, ENOSPC, false},
-        {"standard error is closed", false, EBADF, false},
+        {"standard error takes all", 0, false, true},
+        {"standard error takes half of each write", 0, true, true},
+        {"standard error is full", ENOSPC, false, false},
+        {"standard error is closed", EBADF, false, false},
     };
     for (const Case& c : cases) {
         MemoryScript script;

@@ -14,6 +14,7 @@
 
 // A failure stop ends the process, which gives back what the body held; in-process it unwinds instead,
 // and the nodes a stopped body held are left behind. They are not leaks of the program.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the name AddressSanitizer reads.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {

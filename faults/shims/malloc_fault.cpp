@@ -7,7 +7,8 @@
 
 #include "fault_settings.hpp"
 
-extern "C" void* __libc_malloc(size_t size);
+// The C library's own allocator, under its own name.
+extern "C" void* __libc_malloc(size_t size);  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
 
 namespace {
 

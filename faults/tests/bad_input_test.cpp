@@ -95,8 +95,10 @@ std::vector<ProgramCase> line_programs() {
 // the cursor (taking a character back from the line above, once the typed line has wrapped; which
 // sequences may follow it terminal_output_fault checks).
 bool only_glyphs_and_editing(const std::string& echo) {
-    for (unsigned char byte : echo)
+    for (const char character : echo) {
+        const auto byte = static_cast<unsigned char>(character);
         if ((byte < 0x20 && byte != '\b' && byte != '\r' && byte != '\n' && byte != 0x1b) || byte == 0x7f) return false;
+    }
     return true;
 }
 

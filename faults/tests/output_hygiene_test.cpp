@@ -22,7 +22,7 @@ std::string reference_glyph(unsigned char byte) {
     if (byte < 0x20) return pictographs[byte];
     if (byte == 0x7f) return "⌂";
     iconv_t conversion = iconv_open("UTF-8", "CP866");
-    if (conversion == reinterpret_cast<iconv_t>(-1)) return "?";
+    if (conversion == reinterpret_cast<iconv_t>(-1)) return "?";  // NOLINT(performance-no-int-to-ptr): iconv's failure
     char in[1] = {static_cast<char>(byte)};
     char out[8] = {};
     char* in_at = in;
@@ -67,7 +67,10 @@ TEST(OutputHygiene, All256BytesComeOutAsValidUtf8InPlainOutput) {
     const Outcome outcome = run_probe_bytes(Stream::pipe);
     expect_normal_end(outcome, "fault_probe bytes");
     EXPECT_EQ(terminal_output_fault(outcome.output), "");
-    for (unsigned char byte : outcome.output) EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "control byte " << int(byte);
+    for (const char character : outcome.output) {
+        const auto byte = static_cast<unsigned char>(character);
+        EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "control byte " << int(byte);
+    }
     // Every shown byte's glyph is there (the controls moved the cursor over some of the first line).
     for (int byte = 0x20; byte < 256; ++byte) {
         if (byte == 0x20) continue;

@@ -115,7 +115,8 @@ void expect_end(const Recorded& recorded, const std::string& status, const std::
 std::vector<std::string> window_part(const std::vector<std::string>& screen, int top, int left, int width, int height) {
     std::vector<std::string> part;
     for (int i = 0; i < height; ++i) {
-        const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
+        const int row = top - 1 + i;
+        const std::string& full = screen[static_cast<std::size_t>(row)];
         std::string cut;
         int column = 1;
         for (std::size_t at = 0; at < full.size() && column < left + width; ++column) {
@@ -446,7 +447,8 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     const std::vector<std::string> screen = capture_screen(recorded.session);
     const auto cursor = cursor_position(recorded.session);
     send_keys(recorded.session, std::string(90, 'x'), true);
-    ASSERT_TRUE(wait_for_text(recorded.session, std::string(80 - cursor.first + 1, 'x'), 10s));
+    ASSERT_TRUE(
+        wait_for_text(recorded.session, std::string(static_cast<std::size_t>(80 - cursor.first + 1), 'x'), 10s));
     send_keys(recorded.session, "Escape");
     EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
     EXPECT_EQ(cursor_position(recorded.session), cursor);
@@ -491,19 +493,7 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         }
         // The window's lines end with the cursor's; each is cut to 40 columns.
         const int top = line > c.lines ? line - c.lines + 1 : 1;
-        std::vector<std::string> part;
-        for (int i = 0; i < c.lines; ++i) {
-            const std::string& full = screen[static_cast<std::size_t>(top - 1 + i)];
-            std::string cut;
-            int columns = 0;
-            for (std::size_t at = 0; at < full.size() && columns < 40; ++columns) {
-                const std::size_t length = next_utf8(full, at).length;
-                cut += full.substr(at, length);
-                at += length;
-            }
-            while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-            part.push_back(cut);
-        }
+        const std::vector<std::string> part = window_part(screen, top, 1, 40, c.lines);
         ASSERT_LE(column, 40) << c.name;
         EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part)) << c.name;
         EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1)) << c.name;

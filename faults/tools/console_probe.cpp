@@ -37,7 +37,7 @@ int descend(int depth) {
     if (depth == depth_limit) return 0;
     volatile unsigned char frame[256];
     frame[depth % 256] = static_cast<unsigned char>(depth);
-    return descend(depth + 1) + frame[(depth * 7) % 256];
+    return descend(depth + 1) + frame[depth % 256];
 }
 
 void take_nodes() {

@@ -15,9 +15,9 @@ using Lines = std::vector<std::string>;
 
 struct Step {
     const char* key;  // by tmux's name, or literally
-    bool literal;
     const Lines* expected;
     int cursor_line;  // the cursor waits in column 1
+    bool literal;
 };
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
@@ -26,11 +26,11 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
     const ProgramCase& hashprobe = suite_program("hashprobe");
     const Step steps[] = {
-        {"2", true, &empty_table_screen, empty_table_cursor_line},
-        {"1", true, &probes_screen, probes_cursor_line},
-        {"2", true, &filled_table_screen, filled_table_cursor_line},
-        {"x", true, &menu_screen, menu_cursor_line},
-        {"Up", false, &menu_screen, menu_cursor_line},
+        {"2", &empty_table_screen, empty_table_cursor_line, true},
+        {"1", &probes_screen, probes_cursor_line, true},
+        {"2", &filled_table_screen, filled_table_cursor_line, true},
+        {"x", &menu_screen, menu_cursor_line, true},
+        {"Up", &menu_screen, menu_cursor_line, false},
     };
     TmuxSession session = start_tmux(quoted(program_path(hashprobe.name)));
     SessionGuard guard{session};
