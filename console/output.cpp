@@ -151,6 +151,18 @@ void send_buffered() {
     write_out(output.buffer, count);
 }
 
+int unsent_plain_line(char* out) {
+    if (output.kind != OutputKind::plain) return 0;
+    const PlainLine& plain = output.plain;
+    char* end = out;
+    for (int column = plain.sent_end; column < plain.written_end; ++column) {
+        const PackedGlyph& glyph = packed_glyphs[plain.cells[column]];
+        std::memcpy(end, glyph.bytes, glyph.length);
+        end += glyph.length;
+    }
+    return static_cast<int>(end - out);
+}
+
 void send_everything() {
     if (output.kind == OutputKind::plain) buffer_plain_cells();
     send_buffered();

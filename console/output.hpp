@@ -63,6 +63,11 @@ void send_buffered();
 // Writes out what is buffered and, to a pipe or file, the cursor's line as far as it is written.
 void send_everything();
 
+// To a pipe or file, the part of the cursor's line written and not yet sent, as UTF-8 in `out` (room
+// for 3 bytes a column); its length in bytes. Changes nothing, so that the stack guard's stop, which
+// may come in the middle of any other operation, can send it.
+int unsent_plain_line(char* out);
+
 // Puts the screen back on a terminal of window_width x window_height: all of it where it fits, else
 // the part that holds the cursor, with the cursor where the next byte will appear.
 void redraw(int window_width, int window_height);

@@ -25,6 +25,12 @@ struct PosixCalls {
     int (*get_limit)(int resource, rlimit* limit);
     int (*set_limit)(int resource, const rlimit* limit);
     int (*alternate_stack)(const stack_t* stack, stack_t* previous);
+    // 1 when `fd` is the caller's controlling terminal (tcgetsid(fd) is the caller's session), else 0.
+    int (*own_terminal)(int fd);
+    // 1 when the caller's process group is the foreground group of its terminal `fd`, 0 when it is in
+    // the background, -1 when `fd` is not its controlling terminal.
+    int (*in_foreground)(int fd);
+    int (*signal_own_group)(int signal_number);  // kill(0, signal_number)
 };
 
 extern const PosixCalls posix_platform_calls;

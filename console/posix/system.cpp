@@ -68,6 +68,19 @@ int window_size(int fd, int* columns, int* lines) {
     return 0;
 }
 
+int own_terminal(int fd) {
+    const pid_t session = tcgetsid(fd);
+    return session != -1 && session == getsid(0) ? 1 : 0;
+}
+
+int in_foreground(int fd) {
+    const pid_t group = tcgetpgrp(fd);
+    if (group == -1) return -1;
+    return group == getpgrp() ? 1 : 0;
+}
+
+int signal_own_group(int signal_number) { return kill(0, signal_number); }
+
 #if defined(__linux__)
 int first_object(dl_phdr_info* info, std::size_t, void* address) {
     *static_cast<std::uintptr_t*>(address) = info->dlpi_addr;
@@ -120,6 +133,9 @@ const PosixCalls posix_platform_calls = {
     .get_limit = ::getrlimit,
     .set_limit = ::setrlimit,
     .alternate_stack = ::sigaltstack,
+    .own_terminal = own_terminal,
+    .in_foreground = in_foreground,
+    .signal_own_group = signal_own_group,
 };
 
 PosixCalls posix_calls = posix_platform_calls;

@@ -37,20 +37,31 @@ struct TerminalState {
     TerminalModes modes;
     sigset_t noted_signals{};  // the signals only noted: blocked around the test before a wait
     StackGuard guard;
+    bool foreign_keyboard = false;  // standard input is a terminal of another session: Ctrl+C is a key
 };
 
 TerminalState terminal_state;
 
 constexpr std::uintptr_t largest_guarded_stack = std::uintptr_t{1} << 30;
 constexpr std::uintptr_t stack_gap = std::uintptr_t{1} << 20;  // the kernel's gap below a growing stack
+// A signal whose frame no longer fits on the stack comes back as a fault at no address, with the stack
+// pointer this close to the stack's end.
+constexpr std::uintptr_t signal_frame_room = std::uintptr_t{64} << 10;
+
+constexpr unsigned char interrupt_character = 'C' - '@';
 
 // ---- Modes ---------------------------------------------------------------------------------------------
 
 // Keys one at a time without echo, every typed byte as it was sent, Ctrl+C, Ctrl+\ and Ctrl+Z as the
-// signals the console answers, whatever another program or stty left behind.
-termios program_input_mode(termios mode) {
+// signals the console answers, whatever another program or stty left behind. On a terminal of another
+// session the terminal signals nobody: its signals would reach that session's foreground group (the
+// program's launcher, say), never this program, so Ctrl+C comes as a key and Ctrl+Z as one too.
+termios program_input_mode(termios mode, bool foreign) {
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    mode.c_lflag |= ISIG;
+    if (foreign)
+        mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    else
+        mode.c_lflag |= ISIG;
 #ifdef XCASE
     mode.c_lflag &= ~static_cast<tcflag_t>(XCASE);
 #endif
@@ -58,7 +69,7 @@ termios program_input_mode(termios mode) {
 #ifdef IUCLC
     mode.c_iflag &= ~static_cast<tcflag_t>(IUCLC);
 #endif
-    mode.c_cc[VINTR] = 'C' - '@';
+    mode.c_cc[VINTR] = interrupt_character;
     mode.c_cc[VQUIT] = '\\' - '@';
     mode.c_cc[VSUSP] = 'Z' - '@';
     mode.c_cc[VMIN] = 1;
@@ -83,11 +94,26 @@ int get_modes(int fd, termios& modes) {
 
 // ---- Ending by a signal ----------------------------------------------------------------------------------
 
-void install(int signal_number, void (*handler)(int)) {
+// Faults the kernel delivers whatever the disposition: "ignored" would not keep them from ending the
+// program, only from putting the terminal back first.
+constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
+
+// Nothing else runs while a handler puts the terminal back, but for the faults: one that comes inside a
+// handler (the stack running out there) must still reach the stack guard, where a blocked fault would
+// end the program at once with no report.
+void fill_handler_mask(sigset_t& mask) {
+    sigfillset(&mask);
+    sigdelset(&mask, SIGSEGV);
+    for (const int signal_number : fault_signals) sigdelset(&mask, signal_number);
+}
+
+// Installs `handler` with one call; `previous` gets the disposition it replaces.
+int install(int signal_number, void (*handler)(int), int flags = 0, struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigfillset(&action.sa_mask);  // nothing else runs while a handler puts the terminal back
-    posix_calls.signal_action(signal_number, &action, nullptr);
+    action.sa_flags = flags;
+    fill_handler_mask(action.sa_mask);
+    return posix_calls.signal_action(signal_number, &action, previous);
 }
 
 // Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
@@ -120,11 +146,15 @@ void on_continue(int) { signal_notes.continued_pending = 1; }
 
 void on_resize(int) { signal_notes.resized_pending = 1; }
 
+// The handlers that only note a signal: a call they interrupt goes on (SA_RESTART); the waits for
+// input, which the system never restarts, return early and the note is acted on.
+constexpr int noting_flags = SA_RESTART;
+
 // Ctrl+Z: the terminal gets its own modes back while the program is stopped.
 void on_stop(int signal_number) {
     const int saved_errno = errno;
     take_default_action(signal_number);  // stops here until continued
-    install(signal_number, on_stop);
+    install(signal_number, on_stop, noting_flags);
     signal_notes.continued_pending = 1;
     errno = saved_errno;
 }
@@ -142,16 +172,34 @@ std::uintptr_t faulting_instruction(void* context) {
 #endif
 }
 
-// A fault on the region below the stack is the stack running out: error 202. Any other is a crash.
+std::uintptr_t stack_pointer(void* context) {
+#if defined(__linux__) && defined(__x86_64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__linux__) && defined(__aarch64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.sp);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+// A fault on the region below the stack is the stack running out: error 202. So is a signal whose
+// handler's frame found no room left (the system then sends a fault at no address, the stack pointer at
+// the stack's end); no instruction of the program's found it, so the report names none. Any other is
+// a crash.
 void on_fault(int signal_number, siginfo_t* info, void* context) {
     const StackGuard& guard = terminal_state.guard;
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    const std::uintptr_t low = guard.top > guard.size + stack_gap ? guard.top - guard.size - stack_gap : 0;
-    if (address < low || address > guard.top) end_by_signal(signal_number);
-    stack_overflow_stop(faulting_instruction(context));
+    const std::uintptr_t end = guard.top > guard.size ? guard.top - guard.size : 0;
+    const std::uintptr_t low = end > stack_gap ? end - stack_gap : 0;
+    const bool below_stack = address >= low && address <= guard.top;
+    const std::uintptr_t pointer = stack_pointer(context);
+    const bool frame_refused = address == 0 && pointer >= low && pointer < end + signal_frame_room;
+    if (!below_stack && !frame_refused) end_by_signal(signal_number);
+    stack_overflow_stop(below_stack ? faulting_instruction(context) : 0);
 }
 
-bool ignored_by_parent(int signal_number) {
+bool ignored(int signal_number) {
     struct sigaction found {};
     return posix_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
 }
@@ -176,9 +224,21 @@ constexpr int terminating_signals[] = {
 #endif
 };
 
-// Faults the kernel delivers whatever the disposition: "ignored" would not keep them from ending the
-// program, only from putting the terminal back first.
-constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
+// Started in the background (`heapsort &`), the program stops as a background job that touches its
+// terminal is stopped, its whole group, and goes on only once it is in the foreground: it never sets
+// the modes of a terminal another job is using. Where SIGTTOU is ignored the system lets a background
+// job set them, and so does this.
+void wait_for_foreground(int fd) {
+    sigset_t terminal_output;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    while (posix_calls.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
+        sigset_t previous;
+        posix_calls.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
+        posix_calls.signal_own_group(SIGTTOU);  // stops here until continued
+        posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+    }
+}
 
 }  // namespace
 
@@ -208,12 +268,15 @@ void enter_program_mode() {
 int enter_terminal(bool input_terminal, bool output_terminal) {
     TerminalModes& modes = terminal_state.modes;
     modes = TerminalModes{};
+    terminal_state.foreign_keyboard = input_terminal && posix_calls.own_terminal(STDIN_FILENO) == 0;
+    if (input_terminal) wait_for_foreground(STDIN_FILENO);
+    if (output_terminal) wait_for_foreground(STDOUT_FILENO);
     // Both originals are read before anything changes: input and output may be the same terminal.
     if (input_terminal && get_modes(STDIN_FILENO, modes.input_original) != 0) return errno;
     if (output_terminal && get_modes(STDOUT_FILENO, modes.output_original) != 0) return errno;
     if (input_terminal) {
         modes.input_saved = true;
-        modes.input_program = program_input_mode(modes.input_original);
+        modes.input_program = program_input_mode(modes.input_original, terminal_state.foreign_keyboard);
         if (set_modes(STDIN_FILENO, TCSANOW, modes.input_program) != 0) return errno;
     }
     if (output_terminal) {
@@ -223,11 +286,18 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
         modes.output_program = program_output_mode(modes.output_program);
         if (set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program) != 0) return errno;
     }
+    // Stopped during the set-up (Ctrl+Z puts the found modes back), the program is continued into its
+    // own modes here: nothing has been drawn yet that a redraw would have to put back.
+    if (signal_notes.continued_pending.exchange(0) != 0) enter_program_mode();
     return 0;
 }
 
 // ---- Signals ------------------------------------------------------------------------------------------------
 
+// The set-up costs one call per signal: every handled signal is blocked while it lasts, each handler
+// goes in with one call that returns the disposition it replaces, and one that was "ignored" is put
+// back at once. A signal that came meanwhile is still pending: once ignored again it is discarded, so
+// a signal the parent ignored is never caught, not even for an instant.
 int install_signal_handlers() {
     signal_notes.break_pending = 0;
     signal_notes.continued_pending = 0;
@@ -235,37 +305,51 @@ int install_signal_handlers() {
     struct Answer {
         int signal_number;
         void (*handler)(int);
+        int flags;
+        bool key;  // a key's signal: it works even where the parent left it blocked
     };
-    const Answer noted[] = {{SIGINT, on_break}, {SIGCONT, on_continue}, {SIGWINCH, on_resize}};
-    sigemptyset(&terminal_state.noted_signals);
-    sigaddset(&terminal_state.noted_signals, SIGTSTP);  // its handler notes the continue
-    sigset_t answered;
-    sigemptyset(&answered);
-    for (const Answer& answer : noted) {
-        sigaddset(&terminal_state.noted_signals, answer.signal_number);
-        if (ignored_by_parent(answer.signal_number)) continue;
-        install(answer.signal_number, answer.handler);
-        sigaddset(&answered, answer.signal_number);
-    }
-    if (!ignored_by_parent(SIGTSTP)) {
-        install(SIGTSTP, on_stop);
-        sigaddset(&answered, SIGTSTP);
-    }
-    if (!ignored_by_parent(SIGQUIT)) sigaddset(&answered, SIGQUIT);
+    Answer answers[64];
+    int count = 0;
+    const auto add = [&](int signal_number, void (*handler)(int), int flags, bool key) {
+        if (count < static_cast<int>(sizeof answers / sizeof answers[0]))
+            answers[count++] = Answer{signal_number, handler, flags, key};
+    };
+    add(SIGINT, on_break, noting_flags, true);
+    add(SIGCONT, on_continue, noting_flags, true);
+    add(SIGWINCH, on_resize, noting_flags, true);
+    add(SIGTSTP, on_stop, noting_flags, true);
     for (const int signal_number : terminating_signals)
-        if (!ignored_by_parent(signal_number)) install(signal_number, on_terminating_signal);
+        add(signal_number, on_terminating_signal, 0, signal_number == SIGQUIT);
 #ifdef SIGRTMIN
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
-        if (!ignored_by_parent(signal_number)) install(signal_number, on_terminating_signal);
+        add(signal_number, on_terminating_signal, 0, false);
 #endif
+    sigemptyset(&terminal_state.noted_signals);
+    for (const int signal_number : {SIGINT, SIGCONT, SIGWINCH, SIGTSTP})
+        sigaddset(&terminal_state.noted_signals, signal_number);
+
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int i = 0; i < count; ++i) sigaddset(&handled, answers[i].signal_number);
+    sigset_t found_mask;
+    if (posix_calls.signal_mask(SIG_BLOCK, &handled, &found_mask) != 0) return errno;
+    sigset_t running_mask = found_mask;
+    for (int i = 0; i < count; ++i) {
+        const Answer& answer = answers[i];
+        struct sigaction previous {};
+        if (install(answer.signal_number, answer.handler, answer.flags, &previous) != 0) continue;
+        if (previous.sa_handler == SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0)
+            posix_calls.signal_action(answer.signal_number, &previous, nullptr);
+        else if (answer.key)
+            sigdelset(&running_mask, answer.signal_number);
+    }
     for (const int signal_number : fault_signals) install(signal_number, on_terminating_signal);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     if (posix_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
     if (posix_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
-    // The keys' signals work even where the parent left them blocked.
-    if (posix_calls.signal_mask(SIG_UNBLOCK, &answered, nullptr) != 0) return errno;
+    if (posix_calls.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
     return 0;
 }
 
@@ -273,10 +357,10 @@ bool signal_noted() {
     return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
 }
 
+int break_key() { return terminal_state.foreign_keyboard ? interrupt_character : 0; }
+
 // The noted signals are blocked while the notes are looked at and unblocked only inside the wait, so
 // that one coming between the look and the wait still ends the wait.
-int break_key() { return 0; }
-
 int wait_for_input(int fd, int timeout_ms) {
     sigset_t running;
     posix_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
@@ -320,7 +404,7 @@ int guard_stack() {
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigfillset(&action.sa_mask);
+    fill_handler_mask(action.sa_mask);
     if (posix_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
     return 0;
 }

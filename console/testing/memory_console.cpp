@@ -125,6 +125,7 @@ struct StandIn {
     bool interrupted = false;  // the write now being tried was interrupted once already
     bool found_busy = false;   // the write now being tried found the output full once already
     termios modes[2]{};        // of standard input and output, as the console last set them
+    bool keys_signal = false;  // the keyboard's program mode has the terminal signal Ctrl+C (ISIG)
 };
 
 // The modes a terminal starts in: a shell's usual line mode.
@@ -294,6 +295,7 @@ int fake_set_modes(int fd, int, const termios* modes) {
         return -1;
     }
     stand_in.modes[fd] = *modes;
+    if (fd == STDIN_FILENO && !same_modes(*modes, found_modes())) stand_in.keys_signal = (modes->c_lflag & ISIG) != 0;
     return 0;
 }
 // What was typed and not yet read: the rest of the chunk being read.
@@ -329,6 +331,9 @@ int fake_get_limit(int, rlimit* limit) {
 
 int fake_set_limit(int, const rlimit*) { return 0; }
 int fake_alternate_stack(const stack_t*, stack_t*) { return 0; }
+int fake_own_terminal(int fd) { return fake_is_terminal(fd) == 1 && !stand_in.script.foreign_terminal ? 1 : 0; }
+int fake_in_foreground(int fd) { return fake_own_terminal(fd) == 1 ? 1 : -1; }
+int fake_signal_own_group(int) { return 0; }
 std::uintptr_t fake_load_address() { return 0; }
 const char* fake_program_name() { return "memory"; }
 void fake_exit(int status) { throw ProgramEnded{status}; }
@@ -356,6 +361,9 @@ const PosixCalls memory_posix_calls = {
     .get_limit = fake_get_limit,
     .set_limit = fake_set_limit,
     .alternate_stack = fake_alternate_stack,
+    .own_terminal = fake_own_terminal,
+    .in_foreground = fake_in_foreground,
+    .signal_own_group = fake_signal_own_group,
 };
 
 int bytes_left() {
@@ -401,6 +409,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.screen = &output.screen;
     run.keys_left = bytes_left();
     run.reads = stand_in.reads;
+    run.keys_signal = stand_in.keys_signal;
     run.modes_restored = same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());
     return run;
 }

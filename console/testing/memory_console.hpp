@@ -49,7 +49,8 @@ struct MemoryScript {
     bool short_error_writes = false;  // every write to standard error takes only half of what it is given
     int failing_read = 0;             // the N-th read of standard input fails (from 1; 0: none)
     int read_error = EIO;
-    int modes_error = 0;  // setting the terminal's modes fails with this error number (0: never)
+    int modes_error = 0;            // setting the terminal's modes fails with this error number (0: never)
+    bool foreign_terminal = false;  // the keyboard's terminal is not the program's controlling terminal
 };
 
 struct MemoryRun {
@@ -66,6 +67,7 @@ struct MemoryRun {
     int keys_left = 0;               // script bytes never read
     int reads = 0;                   // read calls on standard input, failed ones included
     bool modes_restored = false;     // the terminal's modes at the end are those found at the start
+    bool keys_signal = false;        // in the program's mode the keyboard's terminal signals Ctrl+C
 };
 
 // Runs `body` on the stand-in system.

@@ -2,6 +2,8 @@
 // up, and in both cases the terminal given back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <regex>
 #include <string>
 
@@ -134,5 +136,44 @@ TEST(MemoryAndStack, TheProgramNameIn202IsShownWithItsControlCharactersEscaped) 
         EXPECT_EQ(outcome.exit_status, 202) << c.shown << ": " << describe(outcome);
         EXPECT_EQ(outcome.error.find('\x1b'), std::string::npos) << outcome.error;
         EXPECT_EQ(outcome.error.rfind(std::string("Runtime error 202 at ") + c.shown + "+0x", 0), 0u) << outcome.error;
+    }
+}
+
+TEST(MemoryAndStack, TheStackRunningOutInsideASignalHandlerStopsWith202) {
+    // The probe leaves ROOM bytes of stack and is sent SIGTERM: with little room the handler's frame
+    // or its work runs out (202); with enough it puts the terminal back and ends by the signal. Never a
+    // death by the fault itself, with the terminal left in the program's mode.
+    for (const char* room : {"256", "1024", "2048", "3072", "4096", "6144", "8192"}) {
+        Launch launch = probe("stack-signal");
+        launch.arguments.push_back(room);
+        const Outcome outcome = run_program(launch, std::chrono::seconds(30));
+        const std::string label = std::string("room ") + room;
+        EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
+        if (outcome.signal == SIGTERM) {
+            EXPECT_EQ(outcome.error, "") << label;
+        } else {
+            EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
+            EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
+            EXPECT_TRUE(
+                std::regex_match(outcome.error, std::regex("Runtime error 202 at fault_probe(\\+0x[0-9a-f]+)?\\.\n")))
+                << label << ": " << outcome.error;
+            EXPECT_NE(outcome.output.find("глубже"), std::string::npos) << label;
+        }
+        EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
+    }
+}
+
+TEST(MemoryAndStack, ToAPipeThe202StopWritesTheUnfinishedLineFirst) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"stack"}, std::vector<std::string>{"stack-signal", "2048"}}) {
+        Launch launch = probe("stack");
+        launch.arguments = arguments;
+        launch.input = Stream::null;
+        launch.output = Stream::pipe;
+        const Outcome outcome = run_program(launch, std::chrono::seconds(30));
+        const std::string label = arguments.front() + " to a pipe";
+        EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
+        EXPECT_EQ(outcome.output, "глубже") << label << ": the line the cursor stands on, as far as it is written";
+        EXPECT_EQ(outcome.error.rfind("Runtime error 202 at fault_probe", 0), 0u) << label << ": " << outcome.error;
     }
 }

@@ -1,11 +1,18 @@
 // fault_probe: a test-only program on the console library, for the faults no demonstration program can
 // be made to show on its own. The one argument picks what it does:
 //   stack    writes a line, then recurses without end: the stack runs out (error 202)
+//   stack-signal ROOM   recurses until ROOM bytes of stack are left, then is sent SIGTERM: the signal's
+//            handler runs out of stack (error 202), or has room and ends the program by the signal
 //   memory   takes nodes until none can be had (error 203; run it under a low address-space limit)
 //   starved  first takes every byte the heap will give, then asks for one node (error 203)
 //   bytes    writes all 256 byte values, sixteen to a line, then ends
 //   keys     writes the code of every key read, one to a line, until the end of input
 //   flood    writes numbered lines without end, until Ctrl+C or a failed write stops it
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,6 +45,31 @@ int descend(int depth) {
     volatile unsigned char frame[256];
     frame[depth % 256] = static_cast<unsigned char>(depth);
     return descend(depth + 1) + frame[depth % 256];
+}
+
+// The lowest address the stack may grow down to: the top of its mapping less the limit.
+std::uintptr_t stack_floor() {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) return 0;
+    char line[512];
+    unsigned long low = 0;
+    unsigned long high = 0;
+    while (std::fgets(line, sizeof line, maps) != nullptr)
+        if (std::strstr(line, "[stack]") != nullptr) std::sscanf(line, "%lx-%lx", &low, &high);
+    std::fclose(maps);
+    rlimit limit{};
+    getrlimit(RLIMIT_STACK, &limit);
+    return high - limit.rlim_cur;
+}
+
+int descend_then_signal(std::uintptr_t until, int depth) {
+    volatile unsigned char frame[256];
+    frame[depth % 256] = static_cast<unsigned char>(depth);
+    if (reinterpret_cast<std::uintptr_t>(&frame[0]) < until) {
+        raise(SIGTERM);
+        return descend(0);  // the handler had room: it ended the program, and this is never reached
+    }
+    return descend_then_signal(until, depth + 1) + frame[(depth * 7) % 256];
 }
 
 void take_nodes() {
@@ -107,6 +139,10 @@ int main(int argc, char** argv) {
         write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
         check_io();
         descend(0);
+    } else if (std::strcmp(mode, "stack-signal") == 0 && argc > 2) {
+        write_bytes("глубже"_t.view(), 0);
+        check_io();
+        descend_then_signal(stack_floor() + std::strtoul(argv[2], nullptr, 10), 0);
     } else if (std::strcmp(mode, "memory") == 0)
         take_nodes();
     else if (std::strcmp(mode, "starved") == 0)
