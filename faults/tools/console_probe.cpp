@@ -69,7 +69,7 @@ int descend_then_signal(std::uintptr_t until, int depth) {
         raise(SIGTERM);
         return descend(0);  // the handler had room: it ended the program, and this is never reached
     }
-    return descend_then_signal(until, depth + 1) + frame[(depth * 7) % 256];
+    return descend_then_signal(until, depth + 1) + frame[depth % 256];
 }
 
 void take_nodes() {
