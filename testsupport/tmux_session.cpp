@@ -7,8 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
+#include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/scratch.hpp"
 
@@ -49,7 +49,8 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+// Each look runs tmux, so the looks are spaced wider than a plain file's.
+constexpr std::chrono::milliseconds tmux_pause{20};
 
 }  // namespace
 
@@ -119,52 +120,56 @@ void send_keys(const TmuxSession& session, const std::string& keys, bool literal
 
 std::vector<std::string> wait_for_screen(const TmuxSession& session, const std::vector<std::string>& expected,
                                          std::chrono::seconds deadline) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
     std::vector<std::string> screen;
     const auto height = static_cast<int>(expected.size() > 25 ? expected.size() : 25);
-    for (;;) {
-        screen = padded(capture_screen(session), height);
-        if (screen == padded(expected, height)) return screen;
-        if (std::chrono::steady_clock::now() > until) return screen;
-        pause_briefly();
-    }
+    poll_until(
+        deadline,
+        [&] {
+            screen = padded(capture_screen(session), height);
+            return screen == padded(expected, height);
+        },
+        tmux_pause);
+    return screen;
 }
 
 bool wait_for_text(const TmuxSession& session, const std::string& text, std::chrono::seconds deadline) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-        for (const auto& line : capture_screen(session))
-            if (line.find(text) != std::string::npos) return true;
-        if (std::chrono::steady_clock::now() > until) return false;
-        pause_briefly();
-    }
+    return poll_until(
+        deadline,
+        [&] {
+            for (const auto& line : capture_screen(session))
+                if (line.find(text) != std::string::npos) return true;
+            return false;
+        },
+        tmux_pause);
 }
 
 std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-        const std::string text = tmux(session, {"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
-        int dead = 0;
-        int status = 0;
-        if (std::sscanf(text.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1) return status;
-        if (std::chrono::steady_clock::now() > until) return std::nullopt;
-        pause_briefly();
-    }
+    int status = 0;
+    const bool ended = poll_until(
+        deadline,
+        [&] {
+            const std::string text = tmux(session, {"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
+            int dead = 0;
+            return std::sscanf(text.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1;
+        },
+        tmux_pause);
+    if (!ended) return std::nullopt;
+    return status;
 }
 
 EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
                                 std::pair<int, int> cursor, std::chrono::seconds deadline) {
     // The cursor may still move after the last character arrives, so the wait is for both.
-    const auto until = std::chrono::steady_clock::now() + deadline;
     const auto height = static_cast<int>(expected.size() > 25 ? expected.size() : 25);
     EnterRun run;
-    for (;;) {
-        run.screen = padded(capture_screen(session), height);
-        run.cursor = cursor_position(session);
-        if (run.screen == padded(expected, height) && run.cursor == cursor) break;
-        if (std::chrono::steady_clock::now() > until) break;
-        pause_briefly();
-    }
+    poll_until(
+        deadline,
+        [&] {
+            run.screen = padded(capture_screen(session), height);
+            run.cursor = cursor_position(session);
+            return run.screen == padded(expected, height) && run.cursor == cursor;
+        },
+        tmux_pause);
     send_keys(session, "Enter");
     run.exit_status = wait_for_exit(session, deadline);
     run.left = capture_all(session);

@@ -45,14 +45,7 @@ MemoryRun run_body(const Body& body, const Arrangement& arrangement, MemoryScrip
 // and put the terminal's modes back.
 void expect_failure_stop(const MemoryRun& run, int number, const std::string& label) {
     EXPECT_EQ(run.exit_status, number) << label;
-    int reported = -1;
-    std::string file;
-    int line = 0;
-    ASSERT_TRUE(parse_report(run.error_report, reported, file, line)) << label << ": " << run.error_report;
-    EXPECT_EQ(reported, number) << label;
-    EXPECT_EQ(run.error_report.find('\n'), run.error_report.size() - 1) << label << ": reported once";
-    const std::string text = source_line(file, line);
-    EXPECT_TRUE(names_a_console_operation(text)) << label << ": " << file << ":" << line << " is \"" << text << "\"";
+    EXPECT_EQ(failure_report_fault(run.error_report, number), "") << label;
     EXPECT_TRUE(run.modes_restored) << label;
 }
 

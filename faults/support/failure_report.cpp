@@ -37,3 +37,15 @@ bool names_a_console_operation(const std::string& text) {
         if (text.find(operation) != std::string::npos) return true;
     return false;
 }
+
+std::string failure_report_fault(const std::string& report, int number) {
+    if (report.find('\n') != report.size() - 1) return "not reported once: \"" + report + "\"";
+    int reported = -1;
+    std::string file;
+    int line = 0;
+    if (!parse_report(report, reported, file, line)) return "not a report: \"" + report + "\"";
+    if (reported != number) return "error " + std::to_string(reported) + " reported for " + std::to_string(number);
+    const std::string text = source_line(file, line);
+    if (!names_a_console_operation(text)) return file + ":" + std::to_string(line) + " is \"" + text + "\"";
+    return "";
+}

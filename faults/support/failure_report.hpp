@@ -12,3 +12,8 @@ std::string source_line(const std::string& file, int line);
 
 // True when `text` calls one of the console operations a failure stop is reported at.
 bool names_a_console_operation(const std::string& text);
+
+// What is wrong with `report` as all that a failure stop for `number` wrote on standard error, or ""
+// if nothing: one line "Runtime error NNN at FILE:LINE.", NNN the number, and FILE:LINE a line of the
+// sources that holds a console operation. The checks of every failure stop, in-process or not.
+std::string failure_report_fault(const std::string& report, int number);

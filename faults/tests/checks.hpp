@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "fault_processes.hpp"
@@ -15,15 +14,7 @@ inline void expect_failure_stop(const Outcome& outcome, int number, const std::s
     EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
     EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
     EXPECT_EQ(outcome.exit_status, number) << label << ": " << describe(outcome);
-    EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << label << ": reported once";
-    int reported = -1;
-    std::string file;
-    int line = 0;
-    ASSERT_TRUE(parse_report(outcome.error, reported, file, line)) << label << ": stderr \"" << outcome.error << "\"";
-    EXPECT_EQ(reported, number) << label;
-    const std::string text = source_line(file, line);
-    const bool names_an_operation = names_a_console_operation(text);
-    EXPECT_TRUE(names_an_operation) << label << ": " << file << ":" << line << " is \"" << text << "\"";
+    EXPECT_EQ(failure_report_fault(outcome.error, number), "") << label;
     if (outcome.has_terminal) {
         EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
     }

@@ -7,17 +7,16 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fault_processes.hpp"
+#include "testsupport/polling.hpp"
 #include "testsupport/tmux_session.hpp"
 #include "testsupport/utf8.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // A program started in tmux through fault_recorder, which notes its settings, pid and status.
 struct Recorded {
@@ -30,12 +29,8 @@ struct Recorded {
 // Waits for the recorder's file `name`; its text, or nothing at the deadline.
 std::optional<std::string> wait_for_note(const Recorded& recorded, const std::string& name,
                                          std::chrono::milliseconds deadline = 10s) {
-    const auto until = Clock::now() + deadline;
     const std::string path = recorded.directory + "/" + name;
-    while (!file_exists(path)) {
-        if (Clock::now() > until) return std::nullopt;
-        std::this_thread::sleep_for(5ms);
-    }
+    if (!poll_until(deadline, [&] { return file_exists(path); })) return std::nullopt;
     return read_whole_file(path);
 }
 
@@ -77,20 +72,21 @@ Recorded start_recorded(const Start& start) {
     }
     recorded.before = wait_for_note(recorded, "before").value_or("");
     recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
-    const auto until = Clock::now() + 10s;
-    while (Clock::now() < until) {
-        const std::vector<std::string> screen = capture_screen(recorded.session);
-        bool shown = false;
-        bool command_visible = false;
-        for (const auto& line : screen) {
-            shown = shown || !line.empty();
-            command_visible = command_visible || line.find("fault_recorder") != std::string::npos;
-        }
-        const std::string settings = terminal_settings(recorded.session);
-        if (shown && !command_visible && !settings.empty() && settings != recorded.before) break;
-        if (file_exists(recorded.directory + "/status")) break;  // it has ended already
-        std::this_thread::sleep_for(10ms);
-    }
+    poll_until(
+        10s,
+        [&] {
+            const std::vector<std::string> screen = capture_screen(recorded.session);
+            bool shown = false;
+            bool command_visible = false;
+            for (const auto& line : screen) {
+                shown = shown || !line.empty();
+                command_visible = command_visible || line.find("fault_recorder") != std::string::npos;
+            }
+            const std::string settings = terminal_settings(recorded.session);
+            if (shown && !command_visible && !settings.empty() && settings != recorded.before) return true;
+            return file_exists(recorded.directory + "/status");  // it has ended already
+        },
+        10ms);
     return recorded;
 }
 
@@ -98,10 +94,14 @@ Recorded start_recorded(const std::string& program, const std::string& argument 
     return start_recorded(Start{program, argument, job_control, {}, ""});
 }
 
-void finish(Recorded& recorded) {
-    stop_tmux(recorded.session);
-    remove_directory(recorded.directory);
-}
+// Ends a recorded run however the test leaves it, a failed ASSERT included: its tmux and its folder go.
+struct RecordedGuard {
+    Recorded& recorded;
+    ~RecordedGuard() {
+        stop_tmux(recorded.session);
+        remove_directory(recorded.directory);
+    }
+};
 
 // The status the recorder noted, and that the settings after equal those before.
 void expect_end(const Recorded& recorded, const std::string& status, const std::string& label) {
@@ -132,14 +132,11 @@ std::vector<std::string> window_part(const std::vector<std::string>& screen, int
 
 // True once the process has gone (or is only a zombie) within the deadline.
 bool gone_within(pid_t pid, std::chrono::milliseconds deadline) {
-    const auto until = Clock::now() + deadline;
-    for (;;) {
+    return poll_until(deadline, [&] {
         const std::string stat = read_whole_file("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t close = stat.rfind(')');
-        if (stat.empty() || close == std::string::npos || stat[close + 2] == 'Z' || stat[close + 2] == 'X') return true;
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(5ms);
-    }
+        return stat.empty() || close == std::string::npos || stat[close + 2] == 'Z' || stat[close + 2] == 'X';
+    });
 }
 
 char process_state(pid_t pid) {
@@ -151,22 +148,17 @@ char process_state(pid_t pid) {
 // The process's state once it is `wanted`, or as it stands at the deadline. The shell reports a job
 // stopped when its first process stops; the program may still be finishing its own stop handler.
 char state_within(pid_t pid, char wanted, std::chrono::milliseconds deadline) {
-    const auto until = Clock::now() + deadline;
-    for (;;) {
-        const char state = process_state(pid);
-        if (state == wanted || Clock::now() > until) return state;
-        std::this_thread::sleep_for(5ms);
-    }
+    char state = '?';
+    poll_until(deadline, [&] {
+        state = process_state(pid);
+        return state == wanted;
+    });
+    return state;
 }
 
 // True once the file at `path` holds `text`, within the deadline.
 bool wait_for_file_text(const std::string& path, const std::string& text, std::chrono::milliseconds deadline) {
-    const auto until = Clock::now() + deadline;
-    while (read_whole_file(path).find(text) == std::string::npos) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    return poll_until(deadline, [&] { return read_whole_file(path).find(text) != std::string::npos; });
 }
 
 // How often `text` occurs in `lines`.
@@ -182,15 +174,16 @@ int occurrences(const std::vector<std::string>& lines, const std::string& text) 
 TEST(TerminalPaths, NormalEndGivesTheTerminalBack) {
     for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
+        const RecordedGuard guard{recorded};
         send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
     for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
+        const RecordedGuard guard{recorded};
         copy_output(recorded.session, recorded.directory + "/written");  // nothing unread is dropped at the end
         std::string typed;
         if (program.reads_line) {
@@ -211,12 +204,12 @@ TEST(TerminalPaths, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
         const std::string& ended = screen[static_cast<std::size_t>(line - 2)];
         const std::string tail = typed + "^C";
         EXPECT_EQ(ended.substr(ended.size() >= tail.size() ? ended.size() - tail.size() : 0), tail) << program.name;
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
     Recorded recorded = start_recorded("fault_probe", "flood");
+    const RecordedGuard guard{recorded};
     // tmux may drop what it has not read yet when the program ends, unless its output is copied out; the
     // copy also shows the very bytes that followed Ctrl+C.
     const std::string written = recorded.directory + "/written";
@@ -236,19 +229,18 @@ TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
     ASSERT_GE(line, 2);
     const std::string& last = screen[static_cast<std::size_t>(line - 2)];
     EXPECT_EQ(last.substr(last.size() >= 2 ? last.size() - 2 : 0), "^C") << last;
-    finish(recorded);
 }
 
 TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
     for (const ProgramCase& program : suite_programs) {
         for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
             Recorded recorded = start_recorded(program.name);
+            const RecordedGuard guard{recorded};
             const std::vector<std::string> screen = capture_screen(recorded.session);
             kill(recorded.pid, signal_number);
             const std::string label = std::string(program.name) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
             EXPECT_EQ(capture_screen(recorded.session), screen) << label << ": nothing more is written";
-            finish(recorded);
         }
     }
 }
@@ -256,17 +248,18 @@ TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
 TEST(TerminalPaths, TheTerminalGoingAwayEndsTheProgramAtOnce) {
     for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
+        const RecordedGuard guard{recorded};
         ASSERT_GT(recorded.pid, 0) << program.name;
         stop_tmux(recorded.session);
         EXPECT_TRUE(gone_within(recorded.pid, 1000ms)) << program.name << " is " << process_state(recorded.pid);
         if (!gone_within(recorded.pid, 0ms)) kill(recorded.pid, SIGKILL);
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
     for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name, "", true);
+        const RecordedGuard guard{recorded};
         const std::vector<std::string> screen = capture_screen(recorded.session);
         const auto cursor = cursor_position(recorded.session);
         const std::string program_mode = terminal_settings(recorded.session);
@@ -293,13 +286,13 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             send_keys(recorded.session, "3", true);
         }
         expect_end(recorded, "exit 0", program.name);
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
     for (const ProgramCase& program : suite_programs) {
         Recorded recorded = start_recorded(program.name);
+        const RecordedGuard guard{recorded};
         const std::vector<std::string> screen = capture_screen(recorded.session);
         const auto cursor = cursor_position(recorded.session);
         const std::string written = recorded.directory + "/written";
@@ -327,7 +320,6 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
         }
         send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
-        finish(recorded);
     }
 }
 
@@ -349,13 +341,9 @@ void perform(const Recorded& recorded, const Action& action, pid_t target) {
 // The pid of the first child of `parent`, once it has one.
 pid_t child_of(pid_t parent) {
     const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    const auto until = Clock::now() + 10s;
-    while (Clock::now() < until) {
-        const std::string children = read_whole_file(path);
-        if (!children.empty()) return std::stoi(children);
-        std::this_thread::sleep_for(5ms);
-    }
-    return -1;
+    std::string children;
+    if (!poll_until(10s, [&] { return !(children = read_whole_file(path)).empty(); })) return -1;
+    return std::stoi(children);
 }
 
 }  // namespace
@@ -366,10 +354,10 @@ TEST(TerminalPaths, EverySignalThatEndsTheProgramRestoresTheModeAndEndsByIt) {
     for (const char* program : {"heapsort", "hashprobe"}) {
         for (const int signal_number : signals) {
             Recorded recorded = start_recorded(program);
+            const RecordedGuard guard{recorded};
             kill(recorded.pid, signal_number);
             const std::string label = std::string(program) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
-            finish(recorded);
         }
     }
 }
@@ -402,29 +390,29 @@ TEST(TerminalPaths, WhatTheParentLeftIgnoredStaysIgnoredAndTheKeysSignalsWorkWha
     };
     for (const Case& c : cases) {
         Recorded recorded = start_recorded(Start{"heapsort", "", c.job_control, c.options, ""});
+        const RecordedGuard guard{recorded};
         for (const Action& action : c.actions) perform(recorded, action, recorded.pid);
         expect_end(recorded, c.status, c.name);
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, TypedBytesArriveAsTheyWereSent) {
     // Bit stripping would break every Cyrillic letter, case mapping change the Latin ones.
     Recorded recorded = start_recorded(Start{"heapsort", "", false, {"--stty", "istrip iuclc"}, ""});
+    const RecordedGuard guard{recorded};
     send_keys(recorded.session, "ЖжAb", true);
     EXPECT_TRUE(wait_for_text(recorded.session, "ЖжAb", 10s));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "istrip iuclc");
-    finish(recorded);
 }
 
 TEST(TerminalPaths, AFileSizeLimitIsAFailedWrite) {
     Recorded recorded;
     const std::string directory = make_directory();
     recorded = start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", directory + "/trace"}, ""});
+    const RecordedGuard guard{recorded};
     expect_end(recorded, "exit 27", "ulimit -f 0");
     EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
-    finish(recorded);
     remove_directory(directory);
 }
 
@@ -433,17 +421,18 @@ TEST(TerminalPaths, AsProcessOneOfAPidNamespaceSignalsStillEndTheProgram) {
     // with the status a shell shows for that signal.
     for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
         Recorded recorded = start_recorded(Start{"heapsort", "", false, {}, "unshare --map-root-user --pid --fork"});
+        const RecordedGuard guard{recorded};
         const pid_t program = child_of(recorded.pid);
         ASSERT_GT(program, 0);
         kill(program, signal_number);
         const std::string label = "process 1, signal " + std::to_string(signal_number);
         expect_end(recorded, "exit " + std::to_string(128 + signal_number), label);
-        finish(recorded);
     }
 }
 
 TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     Recorded recorded = start_recorded("heapsort");
+    const RecordedGuard guard{recorded};
     const std::vector<std::string> screen = capture_screen(recorded.session);
     const auto cursor = cursor_position(recorded.session);
     send_keys(recorded.session, std::string(90, 'x'), true);
@@ -461,7 +450,6 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     EXPECT_EQ(wait_for_screen(recorded.session, typed, 10s), padded(typed));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "heapsort");
-    finish(recorded);
 }
 
 TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesBack) {
@@ -474,6 +462,7 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
     // nothing: 8 lines are fewer than the cursor's.
     for (const Case& c : {Case{"stopped, shrunk, fg", true, 12}, Case{"shrunk while waiting", false, 8}}) {
         Recorded recorded = start_recorded("heapsort", "", c.stopped);
+        const RecordedGuard guard{recorded};
         send_keys(recorded.session, "abc", true);
         ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s)) << c.name;
         const std::vector<std::string> screen = capture_screen(recorded.session);
@@ -508,7 +497,6 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s)) << c.name;
         send_keys(recorded.session, "Enter");
         expect_end(recorded, "exit 0", c.name);
-        finish(recorded);
     }
 }
 
@@ -542,6 +530,7 @@ TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
 
 TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) {
     Recorded recorded = start_recorded("heapsort", "", true);
+    const RecordedGuard guard{recorded};
     const std::string typed(50, 'x');
     send_keys(recorded.session, typed, true);
     ASSERT_TRUE(wait_for_text(recorded.session, typed, 10s));
@@ -570,11 +559,11 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "heapsort");
-    finish(recorded);
 }
 
 TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {
     Recorded recorded = start_recorded(Start{"heapsort", "", true, {"--stty", "-isig"}, ""});
+    const RecordedGuard guard{recorded};
     const std::vector<std::string> screen = capture_screen(recorded.session);
     send_keys(recorded.session, "C-z");
     ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
@@ -585,5 +574,4 @@ TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {
     EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "stty -isig, Ctrl+Z");
-    finish(recorded);
 }

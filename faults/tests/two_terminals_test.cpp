@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fault_processes.hpp"
+#include "testsupport/polling.hpp"
 
 namespace {
 
@@ -30,16 +31,19 @@ Terminal open_terminal() {
 
 // Reads what the program writes until `text` appears or the deadline passes.
 bool read_until(int master, std::string& seen, const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (seen.find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        pollfd ready{master, POLLIN, 0};
-        if (poll(&ready, 1, 100) <= 0) continue;
-        char bytes[4096];
-        const ssize_t got = read(master, bytes, sizeof bytes);
-        if (got > 0) seen.append(bytes, static_cast<std::size_t>(got));
-    }
-    return true;
+    // The wait between two looks is the wait for the program's next bytes.
+    return poll_until(
+        std::chrono::seconds(10),
+        [&] {
+            pollfd ready{master, POLLIN, 0};
+            if (seen.find(text) == std::string::npos && poll(&ready, 1, 100) > 0) {
+                char bytes[4096];
+                const ssize_t got = read(master, bytes, sizeof bytes);
+                if (got > 0) seen.append(bytes, static_cast<std::size_t>(got));
+            }
+            return seen.find(text) != std::string::npos;
+        },
+        std::chrono::milliseconds(0));
 }
 
 }  // namespace

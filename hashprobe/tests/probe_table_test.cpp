@@ -21,7 +21,8 @@ struct FixtureWord {
 struct FixtureList {
     std::vector<WordNode> nodes;
 
-    explicit FixtureList(std::initializer_list<FixtureWord> words) : nodes(words.size()) {
+    explicit FixtureList(std::initializer_list<FixtureWord> words) : FixtureList(std::vector<FixtureWord>(words)) {}
+    explicit FixtureList(const std::vector<FixtureWord>& words) : nodes(words.size()) {
         std::size_t i = 0;
         for (const FixtureWord& word : words) {
             nodes[i].text = word.text;
@@ -119,27 +120,35 @@ TEST(FillTable, WordsOneToTwentyFourFillEverySlotWithoutACollision) {
     EXPECT_FALSE(results.overflow);
 }
 
-TEST(FillTable, PlacesInListOrder) {
-    // 49, 29 and 26 take slots 1, 5 and 2 before 25 comes home to slot 1.
-    FixtureList words({{49, "а"_t}, {29, "б"_t}, {26, "в"_t}, {25, "г"_t}});
-    ProbeTable table;
-    FillResults results;
-    fill_table(table, words.head(), results);
-    EXPECT_EQ(describe(table), "1:а 2:в 5:б 10:г");
-    EXPECT_EQ(results.collisions, 3);
-    EXPECT_FALSE(results.overflow);
-}
-
-TEST(FillTable, StopsAfterTheFirstWordThatOverflows) {
-    // The first six take every slot 25 can reach (1, 17, 13, 10, 5, 2); 7 would go home to a free slot.
-    FixtureList words(
-        {{49, "а"_t}, {41, "б"_t}, {37, "в"_t}, {34, "г"_t}, {29, "д"_t}, {26, "е"_t}, {25, "ж"_t}, {7, "з"_t}});
-    ProbeTable table;
-    FillResults results;
-    fill_table(table, words.head(), results);
-    EXPECT_EQ(describe(table), "1:а 2:е 5:д 10:г 13:в 17:б");
-    EXPECT_EQ(results.collisions, 13);
-    EXPECT_TRUE(results.overflow);
+TEST(FillTable, PlacesInListOrderAndStopsAfterTheFirstWordThatOverflows) {
+    struct Case {
+        const char* name;
+        std::vector<FixtureWord> words;
+        const char* table;
+        int collisions;
+        bool overflow;
+    };
+    const Case cases[] = {
+        {"49, 29 and 26 take slots 1, 5 and 2 before 25 comes home to slot 1",
+         {{49, "а"_t}, {29, "б"_t}, {26, "в"_t}, {25, "г"_t}},
+         "1:а 2:в 5:б 10:г",
+         3,
+         false},
+        {"the first six take every slot 25 can reach (1, 17, 13, 10, 5, 2); 7 would go home to a free slot",
+         {{49, "а"_t}, {41, "б"_t}, {37, "в"_t}, {34, "г"_t}, {29, "д"_t}, {26, "е"_t}, {25, "ж"_t}, {7, "з"_t}},
+         "1:а 2:е 5:д 10:г 13:в 17:б",
+         13,
+         true},
+    };
+    for (const Case& c : cases) {
+        FixtureList words(c.words);
+        ProbeTable table;
+        FillResults results;
+        fill_table(table, words.head(), results);
+        EXPECT_EQ(describe(table), c.table) << c.name;
+        EXPECT_EQ(results.collisions, c.collisions) << c.name;
+        EXPECT_EQ(results.overflow, c.overflow) << c.name;
+    }
 }
 
 TEST(FillTable, OverAnEarlierFillStopsAtEachWordsOwnText) {

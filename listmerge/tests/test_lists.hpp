@@ -58,9 +58,9 @@ inline std::vector<Text> texts_in(TextList list) {
 // The list as "К О Т", for readable comparisons.
 inline std::string words_in(TextList list) {
     std::string out;
-    for (const TextNode* node = list; node != nullptr; node = node->next) {
+    for (const Text& text : texts_in(list)) {
         if (!out.empty()) out += ' ';
-        out += utf8_of(node->text);
+        out += utf8_of(text);
     }
     return out;
 }

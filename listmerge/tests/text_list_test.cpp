@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,33 @@
 #include "test_lists.hpp"
 
 using namespace listmerge;
+
+// Every allocation of this test program is counted, so that a test sees nodes come and go in every
+// build, not only under a leak checker.
+namespace {
+std::atomic<long> live_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size > 0 ? size : 1);
+    if (block == nullptr) throw std::bad_alloc();
+    ++live_allocations;
+    return block;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    void* block = std::malloc(size > 0 ? size : 1);
+    if (block != nullptr) ++live_allocations;
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (block == nullptr) return;
+    --live_allocations;
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 // Nodes that a source list is expected to lose are checked by the leak checker the in-process suite
 // runs under: these tests release only the lists they still hold.
@@ -181,9 +211,17 @@ TEST(TextList, SplitRunsDealsRunsAlternatelyAndConsumesTheSource) {
 }
 
 TEST(TextList, FreeListReleasesEveryNode) {
-    free_list(nullptr);
-    free_list(list_of("А"));
-    free_list(list_of("С О Р Т И Р У Е М С П И С О"));
+    struct Case {
+        const char* words;
+        long nodes;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"А", 1}, Case{"С О Р Т И Р У Е М С П И С О", 14}}) {
+        const long before = live_allocations;
+        const TextList list = list_of(c.words);
+        EXPECT_EQ(live_allocations - before, c.nodes) << c.words;
+        free_list(list);
+        EXPECT_EQ(live_allocations, before) << c.words;
+    }
 }
 
 }  // namespace
