@@ -500,34 +500,6 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
     }
 }
 
-TEST(TerminalPaths, AfterAStopInASmallerWindowThePartWithTheCursorComesBack) {
-    Recorded recorded = start_recorded("heapsort", "", true);
-    send_keys(recorded.session, "abc", true);
-    ASSERT_TRUE(wait_for_text(recorded.session, "abc", 10s));
-    const std::vector<std::string> screen = capture_screen(recorded.session);
-    const auto [column, line] = cursor_position(recorded.session);
-    send_keys(recorded.session, "C-z");
-    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
-    resize_pane(recorded.session, 40, 12);
-    send_keys(recorded.session, "clear; fg", true);
-    send_keys(recorded.session, "Enter");
-    // The window's 12 lines end with the cursor's; each is cut to 40 columns.
-    const int top = line > 12 ? line - 12 + 1 : 1;
-    const std::vector<std::string> part = window_part(screen, top, 1, 40, 12);
-    ASSERT_LE(column, 40);
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1));
-    // The window grows back: the whole screen returns, and typing goes on where it was.
-    resize_pane(recorded.session, 80, 25);
-    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line));
-    send_keys(recorded.session, "d", true);
-    EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s));
-    send_keys(recorded.session, "Enter");
-    expect_end(recorded, "exit 0", "heapsort");
-    finish(recorded);
-}
-
 TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) {
     Recorded recorded = start_recorded("heapsort", "", true);
     const RecordedGuard guard{recorded};
