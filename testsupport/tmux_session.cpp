@@ -111,6 +111,13 @@ std::pair<int, int> cursor_position(const TmuxSession& session) {
     return {x + 1, y + 1};
 }
 
+std::string held_until_released(const std::string& command) {
+    // The pane's own tmux finds its server through TMUX; a release before the wait is not lost.
+    return command + "; status=$?; tmux wait-for pane-released; exit $status";
+}
+
+void release_pane(const TmuxSession& session) { tmux(session, {"wait-for", "-S", "pane-released"}); }
+
 void send_keys(const TmuxSession& session, const std::string& keys, bool literal) {
     if (literal)
         tmux(session, {"send-keys", "-l", keys});

@@ -54,6 +54,14 @@ std::vector<std::string> wait_for_screen(const TmuxSession& session, const std::
 bool wait_for_text(const TmuxSession& session, const std::string& text,
                    std::chrono::seconds deadline = std::chrono::seconds(20));
 
+// tmux closes a pane's terminal as soon as its process has gone, without waiting for bytes still on
+// their way from the terminal's other side: on a busy machine a program that ends at once may leave
+// an empty screen. held_until_released(command) is a pane command that runs `command` (which must not
+// exec) and then keeps the pane until release_pane is called, the exit status still `command`'s: wait
+// for the screen, then release it and wait for the exit.
+std::string held_until_released(const std::string& command);
+void release_pane(const TmuxSession& session);
+
 // Waits for the program to end; its exit status, or nothing if it did not end in time.
 std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline = std::chrono::seconds(20));
 

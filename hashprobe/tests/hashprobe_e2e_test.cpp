@@ -58,10 +58,11 @@ TEST(HashprobeInTerminal, EndsNormallyAtTheEndOfItsInput) {
         {"a pipe of keys", "printf 12 | " + program, &filled_table_screen},
     };
     for (const Case& c : cases) {
-        TmuxSession session = start_tmux(c.command);
+        TmuxSession session = start_tmux(held_until_released(c.command));
         SessionGuard guard{session};
+        EXPECT_EQ(wait_for_screen(session, *c.expected), padded(*c.expected)) << c.name;
+        release_pane(session);
         EXPECT_EQ(wait_for_exit(session), 0) << c.name;
-        EXPECT_EQ(capture_screen(session), padded(*c.expected)) << c.name;
     }
 }
 
