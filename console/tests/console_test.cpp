@@ -485,3 +485,22 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
         EXPECT_TRUE(run.modes_restored) << c.name;
     }
 }
+
+TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZIsAnIgnoredKey) {
+    for (const bool foreign : {false, true}) {
+        std::vector<int> codes;
+        MemoryScript script;
+        script.chunks = {
+            "a\x1a"
+            "b"};
+        script.foreign_terminal = foreign;
+        run_script(
+            [&] {
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        // On its own terminal a byte 26 that is read was typed with the terminal's signals off.
+        const std::vector<int> expected = foreign ? std::vector<int>{'a', 'b'} : std::vector<int>{'a', 26, 'b'};
+        EXPECT_EQ(codes, expected) << foreign;
+    }
+}
