@@ -470,7 +470,7 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
     };
     for (const Case& c : cases) {
         MemoryScript script;
-        script.chunks = {"ab\x03z\r"};
+        script.chunks = {"ab", "\x03z\r"};
         script.foreign_terminal = c.foreign;
         const MemoryRun run = run_script(
             [] {
