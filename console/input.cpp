@@ -10,6 +10,8 @@ InputState input;
 
 namespace {
 
+constexpr unsigned char suspend_character = 'Z' - '@';
+
 // Reads no more than the queue can take: each byte gives at most two codes, and an Escape held from the
 // last read one more (Escape then a NUL gives 27, 0, 3).
 int read_room() {
@@ -63,6 +65,8 @@ bool feed_keys(CodePlace where) {
             signal_notes.break_pending = 1;
             return true;
         }
+        // Where Ctrl+C comes as a key, so does Ctrl+Z: a stop that no shell could resume, ignored.
+        if (interrupt != 0 && bytes[i] == suspend_character) continue;
         feed_byte(input.decoder, bytes[i], input.keys);
     }
     return true;

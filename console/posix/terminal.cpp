@@ -38,6 +38,7 @@ struct TerminalState {
     sigset_t noted_signals{};  // the signals only noted: blocked around the test before a wait
     StackGuard guard;
     bool foreign_keyboard = false;  // standard input is a terminal of another session: Ctrl+C is a key
+    sigset_t handler_mask{};        // blocked while a handler runs: every signal but the faults
 };
 
 TerminalState terminal_state;
@@ -101,7 +102,9 @@ constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
 // Nothing else runs while a handler puts the terminal back, but for the faults: one that comes inside a
 // handler (the stack running out there) must still reach the stack guard, where a blocked fault would
 // end the program at once with no report.
-void fill_handler_mask(sigset_t& mask) {
+// Made once at start, before any handler is installed.
+void prepare_handler_mask() {
+    sigset_t& mask = terminal_state.handler_mask;
     sigfillset(&mask);
     sigdelset(&mask, SIGSEGV);
     for (const int signal_number : fault_signals) sigdelset(&mask, signal_number);
@@ -112,7 +115,7 @@ int install(int signal_number, void (*handler)(int), int flags = 0, struct sigac
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
-    fill_handler_mask(action.sa_mask);
+    action.sa_mask = terminal_state.handler_mask;
     return posix_calls.signal_action(signal_number, &action, previous);
 }
 
@@ -294,7 +297,7 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
 
 // ---- Signals ------------------------------------------------------------------------------------------------
 
-// The set-up costs one call per signal: every handled signal is blocked while it lasts, each handler
+// The set-up costs one call per signal: every signal but the faults is blocked while it lasts, each handler
 // goes in with one call that returns the disposition it replaces, and one that was "ignored" is put
 // back at once. A signal that came meanwhile is still pending: once ignored again it is discarded, so
 // a signal the parent ignored is never caught, not even for an instant.
@@ -328,11 +331,9 @@ int install_signal_handlers() {
     for (const int signal_number : {SIGINT, SIGCONT, SIGWINCH, SIGTSTP})
         sigaddset(&terminal_state.noted_signals, signal_number);
 
-    sigset_t handled;
-    sigemptyset(&handled);
-    for (int i = 0; i < count; ++i) sigaddset(&handled, answers[i].signal_number);
+    prepare_handler_mask();
     sigset_t found_mask;
-    if (posix_calls.signal_mask(SIG_BLOCK, &handled, &found_mask) != 0) return errno;
+    if (posix_calls.signal_mask(SIG_BLOCK, &terminal_state.handler_mask, &found_mask) != 0) return errno;
     sigset_t running_mask = found_mask;
     for (int i = 0; i < count; ++i) {
         const Answer& answer = answers[i];
@@ -404,7 +405,8 @@ int guard_stack() {
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    fill_handler_mask(action.sa_mask);
+    prepare_handler_mask();
+    action.sa_mask = terminal_state.handler_mask;
     if (posix_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
     return 0;
 }

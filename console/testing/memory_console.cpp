@@ -122,6 +122,7 @@ struct StandIn {
     int writes = 0;
     int reads = 0;
     int writable_waits = 0;
+    int calls = 0;  // reads, writes, waits and mode calls made so far
     bool interrupted = false;  // the write now being tried was interrupted once already
     bool found_busy = false;   // the write now being tried found the output full once already
     termios modes[2]{};        // of standard input and output, as the console last set them
@@ -182,8 +183,20 @@ bool next_chunk() {
     return changed;
 }
 
+// The call now made is the one the script has the program stopped and continued in: what Ctrl+Z's
+// handler does is done (the terminal's found modes put back, the continue noted) and the call is
+// interrupted, as the system interrupts it.
+bool stopped_in_this_call() {
+    if (++stand_in.calls != stand_in.script.stopped_call) return false;
+    restore_terminal();
+    signal_notes.continued_pending = 1;
+    errno = EINTR;
+    return true;
+}
+
 std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
     if (fd != STDIN_FILENO || count == 0) return 0;
+    if (stopped_in_this_call()) return -1;
     if (++stand_in.reads == stand_in.script.failing_read) {
         errno = stand_in.script.read_error;
         return -1;
@@ -207,6 +220,7 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
         return static_cast<std::ptrdiff_t>(count);
     }
     if (fd != STDOUT_FILENO) return static_cast<std::ptrdiff_t>(count);
+    if (stopped_in_this_call()) return -1;
     const bool failing = ++stand_in.writes == stand_in.script.failing_write;
     if (stand_in.script.interrupted_writes && !stand_in.interrupted) {
         stand_in.interrupted = true;
@@ -248,6 +262,7 @@ bool typed_break() {
 
 // Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk. A signal ends it.
 int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
+    if (stopped_in_this_call()) return -1;
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
     if (count != 1 || fds[0].fd != STDIN_FILENO) return static_cast<int>(count);
     if (chunk_used_up()) {
@@ -281,6 +296,7 @@ int fake_is_terminal(int fd) {
 int fake_stream_flags(int) { return 0; }
 
 int fake_get_modes(int fd, termios* modes) {
+    if (stopped_in_this_call()) return -1;
     if (fake_is_terminal(fd) == 0) {
         errno = ENOTTY;
         return -1;
@@ -290,6 +306,7 @@ int fake_get_modes(int fd, termios* modes) {
 }
 
 int fake_set_modes(int fd, int, const termios* modes) {
+    if (stopped_in_this_call()) return -1;
     if (fake_is_terminal(fd) == 0 || stand_in.script.modes_error != 0) {
         errno = stand_in.script.modes_error != 0 ? stand_in.script.modes_error : ENOTTY;
         return -1;
@@ -409,6 +426,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.screen = &output.screen;
     run.keys_left = bytes_left();
     run.reads = stand_in.reads;
+    run.calls = stand_in.calls;
     run.keys_signal = stand_in.keys_signal;
     run.modes_restored = same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());
     return run;

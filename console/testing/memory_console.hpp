@@ -51,6 +51,9 @@ struct MemoryScript {
     int read_error = EIO;
     int modes_error = 0;            // setting the terminal's modes fails with this error number (0: never)
     bool foreign_terminal = false;  // the keyboard's terminal is not the program's controlling terminal
+    // The program is stopped (Ctrl+Z) and continued during its N-th call to the system (from 1; 0:
+    // never) among reads, writes, waits and the terminal's modes: the call is interrupted (EINTR).
+    int stopped_call = 0;
 };
 
 struct MemoryRun {
@@ -66,6 +69,7 @@ struct MemoryRun {
     const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
     int keys_left = 0;               // script bytes never read
     int reads = 0;                   // read calls on standard input, failed ones included
+    int calls = 0;                   // reads, writes, waits and mode calls, as stopped_call counts them
     bool modes_restored = false;     // the terminal's modes at the end are those found at the start
     bool keys_signal = false;        // in the program's mode the keyboard's terminal signals Ctrl+C
 };

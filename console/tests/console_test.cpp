@@ -453,3 +453,54 @@ TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
         EXPECT_EQ(codes, c.line ? std::vector<int>{} : std::vector<int>{'1'}) << c.name;
     }
 }
+
+TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
+    struct Case {
+        const char* name;
+        bool foreign;
+        bool keys_signal;  // the program mode has the terminal signal Ctrl+C
+        int status;
+        const char* shown;
+    };
+    // On its own terminal the terminal makes Ctrl+C a signal; on another session's it must not, and the
+    // byte read is taken for the same stop.
+    const Case cases[] = {
+        {"own terminal", false, true, 255, ">ab^C"},
+        {"another session's terminal", true, false, 255, ">ab^C"},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {"ab", "\x03z\r"};
+        script.foreign_terminal = c.foreign;
+        const MemoryRun run = run_script(
+            [] {
+                write_char('>', 0);
+                wait_enter();
+                end_program(0);
+            },
+            script);
+        EXPECT_EQ(run.keys_signal, c.keys_signal) << c.name;
+        EXPECT_EQ(run.exit_status, c.status) << c.name;
+        EXPECT_EQ(run.lines[0], c.shown) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+    }
+}
+
+TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZIsAnIgnoredKey) {
+    for (const bool foreign : {false, true}) {
+        std::vector<int> codes;
+        MemoryScript script;
+        script.chunks = {
+            "a\x1a"
+            "b"};
+        script.foreign_terminal = foreign;
+        run_script(
+            [&] {
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        // On its own terminal a byte 26 that is read was typed with the terminal's signals off.
+        const std::vector<int> expected = foreign ? std::vector<int>{'a', 'b'} : std::vector<int>{'a', 26, 'b'};
+        EXPECT_EQ(codes, expected) << foreign;
+    }
+}

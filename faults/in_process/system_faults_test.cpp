@@ -135,3 +135,30 @@ TEST(SystemFaults, ShortInterruptedAndBusyWritesGiveTheOutputOfACleanRun) {
         }
     }
 }
+
+TEST(SystemFaults, AStopAndContinueInAnyCallEndsAsACleanRunDoes) {
+    // Stopped in its N-th call, for every N a run reaches: in the terminal's set-up, a write, the
+    // wait for a key, the read, the restore at the end. The screen is drawn again after the continue,
+    // so the bytes differ; what the screen shows, the status and the modes do not.
+    for (const Body& body : bodies) {
+        for (const Arrangement& arrangement : arrangements) {
+            const MemoryRun clean = run_body(body, arrangement, MemoryScript{});
+            const std::string name = std::string(body.name) + " " + arrangement.name;
+            expect_normal_end(clean, name + ", clean");
+            ASSERT_GT(clean.calls, 3) << name;
+            for (int n = 1; n <= clean.calls; ++n) {
+                MemoryScript script;
+                script.stopped_call = n;
+                const MemoryRun stopped = run_body(body, arrangement, script);
+                const std::string label = name + ", stopped in call " + std::to_string(n);
+                expect_normal_end(stopped, label);
+                EXPECT_EQ(all_lines(stopped), all_lines(clean)) << label;
+                EXPECT_EQ(std::make_pair(stopped.column, stopped.line), std::make_pair(clean.column, clean.line))
+                    << label;
+                if (!arrangement.terminal) {
+                    EXPECT_EQ(stopped.output, clean.output) << label;
+                }
+            }
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -546,4 +547,153 @@ TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {
     EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "stty -isig, Ctrl+Z");
+}
+
+// ---- Job control and terminals of other sessions ----------------------------------------------------------
+
+namespace {
+
+// The screen and cursor a program shows when started in the foreground with nothing done to it.
+struct Shown {
+    std::vector<std::string> screen;
+    std::pair<int, int> cursor;
+};
+
+Shown normal_start(const ProgramCase& program) {
+    Recorded recorded = start_recorded(program.name);
+    Shown shown{capture_screen(recorded.session), cursor_position(recorded.session)};
+    send_keys(recorded.session, program.finishing_keys, true);
+    expect_end(recorded, "exit 0", std::string(program.name) + ", started normally");
+    finish(recorded);
+    return shown;
+}
+
+// The name of the terminal a session's pane runs on ("/dev/pts/N").
+std::string pane_terminal(const TmuxSession& session) {
+    Launch launch;
+    launch.program = "tmux";
+    launch.arguments = {"-S", session.socket, "display-message", "-p", "#{pane_tty}"};
+    launch.input = Stream::null;
+    std::string name = run_program(launch).output;
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOnFg) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    // With SIGTTOU blocked the system would let a background job set the terminal's modes.
+    const Case cases[] = {{"as a shell starts it", {}}, {"SIGTTOU blocked", {"--block", std::to_string(SIGTTOU)}}};
+    for (const ProgramCase& program : suite_programs) {
+        const Shown normal = normal_start(program);
+        for (const Case& c : cases) {
+            const std::string label = std::string(program.name) + ", " + c.name;
+            Recorded recorded;
+            recorded.directory = make_directory();
+            recorded.session = start_tmux("exec sh -i");
+            ASSERT_TRUE(wait_for_text(recorded.session, "#", 10s)) << label;
+            send_keys(recorded.session, command_line(recorded, Start{program.name, "", true, c.options, ""}) + " &",
+                      true);
+            send_keys(recorded.session, "Enter");
+            recorded.before = wait_for_note(recorded, "before").value_or("");
+            recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+            ASSERT_GT(recorded.pid, 0) << label;
+            EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << label << ": stopped in the background";
+            EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": settings changed";
+            EXPECT_FALSE(file_exists(recorded.directory + "/status")) << label;
+            send_keys(recorded.session, "clear; fg", true);
+            send_keys(recorded.session, "Enter");
+            EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << label;
+            EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << label;
+            send_keys(recorded.session, program.finishing_keys, true);
+            expect_end(recorded, "exit 0", label);
+            finish(recorded);
+        }
+    }
+}
+
+TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
+    // From the moment the program runs to its end, its terminal set-up, its writes, its wait and its
+    // restore, it is stopped and continued again and again: by Ctrl+Z's signal (its handler puts the
+    // terminal back and takes the program mode again) and by SIGSTOP, which no handler sees.
+    for (const ProgramCase& program : suite_programs) {
+        const Shown normal = normal_start(program);
+        Recorded recorded;
+        recorded.directory = make_directory();
+        recorded.session = start_tmux("exec " + command_line(recorded, Start{program.name, "", false, {}, ""}));
+        recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+        ASSERT_GT(recorded.pid, 0) << program.name;
+        std::atomic<bool> storming{true};
+        std::thread storm([&] {
+            const pid_t pid = recorded.pid;
+            for (int round = 0; storming; ++round) {
+                kill(pid, round % 2 == 0 ? SIGTSTP : SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::microseconds(300 + 100 * (round % 7)));
+                kill(pid, SIGCONT);
+                std::this_thread::sleep_for(std::chrono::microseconds(500 + 150 * (round % 5)));
+            }
+            kill(pid, SIGCONT);
+        });
+        recorded.before = wait_for_note(recorded, "before").value_or("");
+        EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << program.name;
+        EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << program.name;
+        send_keys(recorded.session, program.finishing_keys, true);
+        const std::optional<std::string> status = wait_for_note(recorded, "status");
+        storming = false;
+        storm.join();
+        EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
+        expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
+        finish(recorded);
+    }
+}
+
+TEST(ForeignTerminal, CtrlCOnATerminalThatIsNotTheProgramsOwnIsItsOwnCtrlCStop) {
+    for (const ProgramCase& program : suite_programs) {
+        // A new session on the same terminal: the terminal's signals would go to the launcher.
+        Recorded recorded = start_recorded(Start{program.name, "", false, {}, "setsid -w"});
+        if (program.reads_line) {
+            send_keys(recorded.session, "ab", true);
+            EXPECT_TRUE(wait_for_text(recorded.session, "ab", 10s)) << program.name;
+        }
+        send_keys(recorded.session, "C-c");
+        expect_end(recorded, "exit 255", std::string(program.name) + " under setsid");
+        EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "ab^C" : "^C", 10s)) << program.name;
+        finish(recorded);
+    }
+}
+
+TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
+    for (const ProgramCase& program : suite_programs) {
+        // The keyboard and screen: a pane whose own session runs a program that Ctrl+C would end,
+        // were the terminal to signal its foreground group.
+        TmuxSession other = start_tmux("exec sleep 100000");
+        SessionGuard other_guard{other};
+        const std::string terminal = pane_terminal(other);
+        ASSERT_FALSE(terminal.empty());
+        const std::string before = terminal_settings(other);
+        const std::string directory = make_directory();
+        TmuxSession launcher = start_tmux("'" + built_program(program.name) + "' <" + terminal + " >" + terminal +
+                                          " 2>&1; echo $? > " + directory + "/status; exec sleep 100000");
+        SessionGuard launcher_guard{launcher};
+        const auto until = Clock::now() + 10s;
+        while (terminal_settings(other) == before && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        ASSERT_NE(terminal_settings(other), before) << program.name << ": the program never set its mode";
+        send_keys(other, "C-c");
+        std::optional<std::string> status;
+        const auto deadline = Clock::now() + 10s;
+        while (!(status = file_exists(directory + "/status") ? std::optional(read_whole_file(directory + "/status"))
+                                                             : std::nullopt) &&
+               Clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(status.value_or("none"), "255\n") << program.name;
+        EXPECT_TRUE(wait_for_text(other, "^C", 10s)) << program.name;
+        EXPECT_FALSE(wait_for_exit(other, std::chrono::seconds(0)).has_value())
+            << program.name << ": the other session's program got a signal";
+        EXPECT_EQ(terminal_settings(other), before) << program.name << ": terminal not restored";
+        remove_directory(directory);
+    }
 }
