@@ -10,6 +10,7 @@
 #endif
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "console/failure.hpp"
 #include "console/posix/posix_calls.hpp"
