@@ -263,8 +263,12 @@ void restore_terminal() {
     posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
 }
 
+// Continued in the background (`bg`), the program waits for the foreground again before it takes
+// its modes back.
 void enter_program_mode() {
     const TerminalModes& modes = terminal_state.modes;
+    if (modes.input_saved) wait_for_foreground(STDIN_FILENO);
+    if (modes.output_saved) wait_for_foreground(STDOUT_FILENO);
     if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_program);
     if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program);
 }

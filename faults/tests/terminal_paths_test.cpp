@@ -697,3 +697,31 @@ TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
         remove_directory(directory);
     }
 }
+
+TEST(JobControl, ContinuedInTheBackgroundTheProgramWaitsForFgBeforeItTakesTheTerminal) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {{"as a shell starts it", {}}, {"SIGTTOU blocked", {"--block", std::to_string(SIGTTOU)}}};
+    for (const Case& c : cases) {
+        Recorded recorded = start_recorded(Start{"heapsort", "", true, c.options, ""});
+        const std::vector<std::string> screen = capture_screen(recorded.session);
+        send_keys(recorded.session, "C-z");
+        ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s)) << c.name;
+        send_keys(recorded.session, "clear; bg", true);
+        send_keys(recorded.session, "Enter");
+        // The shell names the job it continues; it tells of the stop only at its next prompt, so what
+        // the program does meanwhile is given a moment.
+        ASSERT_TRUE(wait_for_text(recorded.session, "[1]", 10s)) << c.name;
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << c.name << ": stopped again in the background";
+        EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << c.name << ": settings changed";
+        send_keys(recorded.session, "clear; fg", true);
+        send_keys(recorded.session, "Enter");
+        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << c.name;
+        send_keys(recorded.session, "Enter");
+        expect_end(recorded, "exit 0", std::string("bg, then fg, ") + c.name);
+        finish(recorded);
+    }
+}
