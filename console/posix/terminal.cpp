@@ -102,8 +102,7 @@ constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
 
 // Nothing else runs while a handler puts the terminal back, but for the faults: one that comes inside a
 // handler (the stack running out there) must still reach the stack guard, where a blocked fault would
-// end the program at once with no report.
-// Made once at start, before any handler is installed.
+// end the program at once with no report. Made once at start, before any handler is installed.
 void prepare_handler_mask() {
     sigset_t& mask = terminal_state.handler_mask;
     sigfillset(&mask);
@@ -228,19 +227,22 @@ constexpr int terminating_signals[] = {
 #endif
 };
 
-// Started in the background (`heapsort &`), the program stops as a background job that touches its
-// terminal is stopped, its whole group, and goes on only once it is in the foreground: it never sets
-// the modes of a terminal another job is using. Where SIGTTOU is ignored the system lets a background
-// job set them, and so does this.
+// Started in the background (`heapsort &`), the program stops its group as the system stops a
+// background job that sets its terminal's modes, and goes on only once it is in the foreground: it
+// never sets the modes of a terminal another job is using. Where no stop comes (SIGTTOU ignored, or a
+// group that no shell could continue, which the system does not stop), it goes on as the system
+// lets it: setting the modes then goes through, or fails.
 void wait_for_foreground(int fd) {
     sigset_t terminal_output;
     sigemptyset(&terminal_output);
     sigaddset(&terminal_output, SIGTTOU);
     while (posix_calls.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
+        signal_notes.continued_pending = 0;
         sigset_t previous;
         posix_calls.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
         posix_calls.signal_own_group(SIGTTOU);  // stops here until continued
         posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+        if (signal_notes.continued_pending.exchange(0) == 0) return;  // not stopped at all
     }
 }
 

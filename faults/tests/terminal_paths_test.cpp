@@ -723,3 +723,22 @@ TEST(JobControl, ContinuedInTheBackgroundTheProgramWaitsForFgBeforeItTakesTheTer
         expect_end(recorded, "exit 0", std::string("bg, then fg, ") + c.name);
     }
 }
+
+TEST(JobControl, InTheBackgroundOfAGroupNoShellCanContinueTheProgramEndsAtOnce) {
+    // `( heapsort & )`: its group outlives the shell's job, so no stop would ever be continued and the
+    // system does not stop it; the terminal refuses its modes (EIO) instead, and it must not wait.
+    Recorded recorded;
+    const RecordedGuard guard{recorded};
+    recorded.directory = make_directory();
+    recorded.session = start_tmux("exec env -u ENV PS1='" + std::string(shell_prompt) + " ' sh -i");
+    ASSERT_TRUE(wait_for_text(recorded.session, shell_prompt, 10s));
+    recorded.before = terminal_settings(recorded.session);
+    const std::string notes = "'" + recorded.directory + "'";
+    send_keys(recorded.session,
+              "( ( '" + built_program("heapsort") + "' 2>" + notes + "/error; echo $? >" + notes + "/status ) & )",
+              true);
+    send_keys(recorded.session, "Enter");
+    EXPECT_EQ(wait_for_note(recorded, "status").value_or("none"), "5\n");
+    EXPECT_EQ(read_whole_file(recorded.directory + "/error").rfind("Runtime error 005 at ", 0), 0u);
+    EXPECT_EQ(terminal_settings(recorded.session), recorded.before);
+}
