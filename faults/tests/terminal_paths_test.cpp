@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fault_processes.hpp"
@@ -561,10 +562,10 @@ struct Shown {
 
 Shown normal_start(const ProgramCase& program) {
     Recorded recorded = start_recorded(program.name);
+    const RecordedGuard guard{recorded};
     Shown shown{capture_screen(recorded.session), cursor_position(recorded.session)};
     send_keys(recorded.session, program.finishing_keys, true);
     expect_end(recorded, "exit 0", std::string(program.name) + ", started normally");
-    finish(recorded);
     return shown;
 }
 
@@ -595,6 +596,7 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             Recorded recorded;
             recorded.directory = make_directory();
             recorded.session = start_tmux("exec sh -i");
+            const RecordedGuard guard{recorded};
             ASSERT_TRUE(wait_for_text(recorded.session, "#", 10s)) << label;
             send_keys(recorded.session, command_line(recorded, Start{program.name, "", true, c.options, ""}) + " &",
                       true);
@@ -611,7 +613,6 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << label;
             send_keys(recorded.session, program.finishing_keys, true);
             expect_end(recorded, "exit 0", label);
-            finish(recorded);
         }
     }
 }
@@ -625,6 +626,7 @@ TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
         Recorded recorded;
         recorded.directory = make_directory();
         recorded.session = start_tmux("exec " + command_line(recorded, Start{program.name, "", false, {}, ""}));
+        const RecordedGuard guard{recorded};
         recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
         ASSERT_GT(recorded.pid, 0) << program.name;
         std::atomic<bool> storming{true};
@@ -647,7 +649,6 @@ TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
         storm.join();
         EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
         expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
-        finish(recorded);
     }
 }
 
@@ -655,6 +656,7 @@ TEST(ForeignTerminal, CtrlCOnATerminalThatIsNotTheProgramsOwnIsItsOwnCtrlCStop) 
     for (const ProgramCase& program : suite_programs) {
         // A new session on the same terminal: the terminal's signals would go to the launcher.
         Recorded recorded = start_recorded(Start{program.name, "", false, {}, "setsid -w"});
+        const RecordedGuard guard{recorded};
         if (program.reads_line) {
             send_keys(recorded.session, "ab", true);
             EXPECT_TRUE(wait_for_text(recorded.session, "ab", 10s)) << program.name;
@@ -662,7 +664,6 @@ TEST(ForeignTerminal, CtrlCOnATerminalThatIsNotTheProgramsOwnIsItsOwnCtrlCStop) 
         send_keys(recorded.session, "C-c");
         expect_end(recorded, "exit 255", std::string(program.name) + " under setsid");
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "ab^C" : "^C", 10s)) << program.name;
-        finish(recorded);
     }
 }
 
@@ -679,16 +680,18 @@ TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
         TmuxSession launcher = start_tmux("'" + built_program(program.name) + "' <" + terminal + " >" + terminal +
                                           " 2>&1; echo $? > " + directory + "/status; exec sleep 100000");
         SessionGuard launcher_guard{launcher};
-        const auto until = Clock::now() + 10s;
-        while (terminal_settings(other) == before && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        poll_until(
+            10s, [&] { return terminal_settings(other) != before; }, 10ms);
         ASSERT_NE(terminal_settings(other), before) << program.name << ": the program never set its mode";
         send_keys(other, "C-c");
         std::optional<std::string> status;
-        const auto deadline = Clock::now() + 10s;
-        while (!(status = file_exists(directory + "/status") ? std::optional(read_whole_file(directory + "/status"))
-                                                             : std::nullopt) &&
-               Clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
+        poll_until(
+            10s,
+            [&] {
+                if (file_exists(directory + "/status")) status = read_whole_file(directory + "/status");
+                return status.has_value();
+            },
+            10ms);
         EXPECT_EQ(status.value_or("none"), "255\n") << program.name;
         EXPECT_TRUE(wait_for_text(other, "^C", 10s)) << program.name;
         EXPECT_FALSE(wait_for_exit(other, std::chrono::seconds(0)).has_value())
