@@ -685,8 +685,9 @@ TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
             << program.name << ": the program never set its mode";
         send_keys(other, "C-c");
         const std::string status = directory + "/status";
+        // The shell makes the file before it writes the status into it.
         poll_until(
-            10s, [&] { return file_exists(status); }, 10ms);
+            10s, [&] { return file_exists(status) && read_whole_file(status).ends_with('\n'); }, 10ms);
         EXPECT_EQ(read_whole_file(status), "255\n") << program.name;
         EXPECT_TRUE(wait_for_text(other, "^C", 10s)) << program.name;
         EXPECT_FALSE(wait_for_exit(other, std::chrono::seconds(0)).has_value())

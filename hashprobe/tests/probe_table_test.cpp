@@ -123,7 +123,8 @@ TEST(FillTable, WordsOneToTwentyFourFillEverySlotWithoutACollision) {
 TEST(FillTable, PlacesInListOrderAndStopsAfterTheFirstWordThatOverflows) {
     struct Case {
         const char* name;
-        std::vector<FixtureWord> words;
+        FixtureWord words[8];  // the first `count` of them, in list order
+        std::size_t count;
         const char* table;
         int collisions;
         bool overflow;
@@ -131,17 +132,19 @@ TEST(FillTable, PlacesInListOrderAndStopsAfterTheFirstWordThatOverflows) {
     const Case cases[] = {
         {"49, 29 and 26 take slots 1, 5 and 2 before 25 comes home to slot 1",
          {{49, "а"_t}, {29, "б"_t}, {26, "в"_t}, {25, "г"_t}},
+         4,
          "1:а 2:в 5:б 10:г",
          3,
          false},
         {"the first six take every slot 25 can reach (1, 17, 13, 10, 5, 2); 7 would go home to a free slot",
          {{49, "а"_t}, {41, "б"_t}, {37, "в"_t}, {34, "г"_t}, {29, "д"_t}, {26, "е"_t}, {25, "ж"_t}, {7, "з"_t}},
+         8,
          "1:а 2:е 5:д 10:г 13:в 17:б",
          13,
          true},
     };
     for (const Case& c : cases) {
-        FixtureList words(c.words);
+        FixtureList words(std::vector<FixtureWord>(c.words, c.words + c.count));
         ProbeTable table;
         FillResults results;
         fill_table(table, words.head(), results);
