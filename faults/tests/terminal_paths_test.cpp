@@ -58,14 +58,19 @@ constexpr const char* shell_prompt = "job-shell>";
 
 // Starts a program in an 80x25 pane, under an interactive shell with job control if asked, and waits
 // until it has set its terminal mode and shown its screen: it is then waiting for a key or a line.
+// An interactive shell with job control in an 80x25 pane; true once it shows its prompt. The prompt is
+// the test's own, whoever runs it: root's "# " and a user's "$ " differ, and ENV could name a start-up
+// file that sets another.
+bool start_job_shell(TmuxSession& session) {
+    session = start_tmux("exec env -u ENV PS1='" + std::string(shell_prompt) + " ' sh -i");
+    return wait_for_text(session, shell_prompt, 10s);
+}
+
 Recorded start_recorded(const Start& start) {
     Recorded recorded;
     recorded.directory = make_directory();
     if (start.job_control) {
-        // A prompt of the test's own, whoever runs it: root's "# " and a user's "$ " differ, and ENV
-        // could name a start-up file that sets another.
-        recorded.session = start_tmux("exec env -u ENV PS1='" + std::string(shell_prompt) + " ' sh -i");
-        if (!wait_for_text(recorded.session, shell_prompt, 10s)) ADD_FAILURE() << "the shell showed no prompt";
+        if (!start_job_shell(recorded.session)) ADD_FAILURE() << "the shell showed no prompt";
         send_keys(recorded.session, command_line(recorded, start), true);
         send_keys(recorded.session, "Enter");
     } else {
@@ -561,10 +566,10 @@ struct Shown {
 
 Shown normal_start(const ProgramCase& program) {
     Recorded recorded = start_recorded(program.name);
+    const RecordedGuard guard{recorded};
     Shown shown{capture_screen(recorded.session), cursor_position(recorded.session)};
     send_keys(recorded.session, program.finishing_keys, true);
     expect_end(recorded, "exit 0", std::string(program.name) + ", started normally");
-    finish(recorded);
     return shown;
 }
 
@@ -594,8 +599,8 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             const std::string label = std::string(program.name) + ", " + c.name;
             Recorded recorded;
             recorded.directory = make_directory();
-            recorded.session = start_tmux("exec sh -i");
-            ASSERT_TRUE(wait_for_text(recorded.session, "#", 10s)) << label;
+            const RecordedGuard guard{recorded};
+            ASSERT_TRUE(start_job_shell(recorded.session)) << label;
             send_keys(recorded.session, command_line(recorded, Start{program.name, "", true, c.options, ""}) + " &",
                       true);
             send_keys(recorded.session, "Enter");
@@ -611,7 +616,6 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << label;
             send_keys(recorded.session, program.finishing_keys, true);
             expect_end(recorded, "exit 0", label);
-            finish(recorded);
         }
     }
 }
@@ -625,6 +629,7 @@ TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
         Recorded recorded;
         recorded.directory = make_directory();
         recorded.session = start_tmux("exec " + command_line(recorded, Start{program.name, "", false, {}, ""}));
+        const RecordedGuard guard{recorded};
         recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
         ASSERT_GT(recorded.pid, 0) << program.name;
         std::atomic<bool> storming{true};
@@ -639,15 +644,23 @@ TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
             kill(pid, SIGCONT);
         });
         recorded.before = wait_for_note(recorded, "before").value_or("");
-        EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << program.name;
-        EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << program.name;
+        // Every continue after Ctrl+Z's signal draws the screen again: the cursor is where the program
+        // left it only between two redraws, so screen and cursor are looked at together.
+        std::vector<std::string> screen;
+        std::pair<int, int> cursor;
+        poll_until(10s, [&] {
+            screen = capture_screen(recorded.session);
+            cursor = cursor_position(recorded.session);
+            return screen == padded(normal.screen) && cursor == normal.cursor;
+        });
+        EXPECT_EQ(screen, padded(normal.screen)) << program.name;
+        EXPECT_EQ(cursor, normal.cursor) << program.name;
         send_keys(recorded.session, program.finishing_keys, true);
         const std::optional<std::string> status = wait_for_note(recorded, "status");
         storming = false;
         storm.join();
         EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
         expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
-        finish(recorded);
     }
 }
 
@@ -655,6 +668,7 @@ TEST(ForeignTerminal, CtrlCOnATerminalThatIsNotTheProgramsOwnIsItsOwnCtrlCStop) 
     for (const ProgramCase& program : suite_programs) {
         // A new session on the same terminal: the terminal's signals would go to the launcher.
         Recorded recorded = start_recorded(Start{program.name, "", false, {}, "setsid -w"});
+        const RecordedGuard guard{recorded};
         if (program.reads_line) {
             send_keys(recorded.session, "ab", true);
             EXPECT_TRUE(wait_for_text(recorded.session, "ab", 10s)) << program.name;
@@ -662,7 +676,6 @@ TEST(ForeignTerminal, CtrlCOnATerminalThatIsNotTheProgramsOwnIsItsOwnCtrlCStop) 
         send_keys(recorded.session, "C-c");
         expect_end(recorded, "exit 255", std::string(program.name) + " under setsid");
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "ab^C" : "^C", 10s)) << program.name;
-        finish(recorded);
     }
 }
 
@@ -679,16 +692,18 @@ TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
         TmuxSession launcher = start_tmux("'" + built_program(program.name) + "' <" + terminal + " >" + terminal +
                                           " 2>&1; echo $? > " + directory + "/status; exec sleep 100000");
         SessionGuard launcher_guard{launcher};
-        const auto until = Clock::now() + 10s;
-        while (terminal_settings(other) == before && Clock::now() < until) std::this_thread::sleep_for(10ms);
+        poll_until(
+            10s, [&] { return terminal_settings(other) != before; }, 10ms);
         ASSERT_NE(terminal_settings(other), before) << program.name << ": the program never set its mode";
         send_keys(other, "C-c");
         std::optional<std::string> status;
-        const auto deadline = Clock::now() + 10s;
-        while (!(status = file_exists(directory + "/status") ? std::optional(read_whole_file(directory + "/status"))
-                                                             : std::nullopt) &&
-               Clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
+        poll_until(
+            10s,
+            [&] {
+                if (file_exists(directory + "/status")) status = read_whole_file(directory + "/status");
+                return status.has_value();
+            },
+            10ms);
         EXPECT_EQ(status.value_or("none"), "255\n") << program.name;
         EXPECT_TRUE(wait_for_text(other, "^C", 10s)) << program.name;
         EXPECT_FALSE(wait_for_exit(other, std::chrono::seconds(0)).has_value())
