@@ -123,7 +123,7 @@ TEST(FillTable, WordsOneToTwentyFourFillEverySlotWithoutACollision) {
 TEST(FillTable, PlacesInListOrderAndStopsAfterTheFirstWordThatOverflows) {
     struct Case {
         const char* name;
-        std::vector<FixtureWord> words;
+        std::initializer_list<FixtureWord> words;  // a vector here crashes clang 14 over the consteval texts
         const char* table;
         int collisions;
         bool overflow;
