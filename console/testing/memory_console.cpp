@@ -122,7 +122,7 @@ struct StandIn {
     int writes = 0;
     int reads = 0;
     int writable_waits = 0;
-    int calls = 0;  // reads, writes, waits and mode calls made so far
+    int calls = 0;             // reads, writes, waits and mode calls made so far
     bool interrupted = false;  // the write now being tried was interrupted once already
     bool found_busy = false;   // the write now being tried found the output full once already
     termios modes[2]{};        // of standard input and output, as the console last set them
