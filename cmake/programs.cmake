@@ -71,6 +71,14 @@ function(add_program name)
   add_library(${name}_body STATIC ${ARG_SOURCES})
   target_link_libraries(${name}_body PUBLIC console ${ARG_LIBS})
   target_include_directories(${name}_body PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(EMSCRIPTEN)
+    # One web module holds every program (web/): each main.cpp is compiled as its program's entry,
+    # program_main_NAME, for the module's table of programs to start by name.
+    add_library(${name}_entry OBJECT ${ARG_MAIN})
+    target_link_libraries(${name}_entry PUBLIC ${name}_body)
+    target_compile_definitions(${name}_entry PRIVATE main=program_main_${name})
+    return()
+  endif()
   add_executable(${name} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_body)
   # Start-up is most of what a run costs, and with a shared C library most of start-up is the dynamic
