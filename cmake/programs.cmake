@@ -72,12 +72,7 @@ function(add_program name)
   target_link_libraries(${name}_body PUBLIC console ${ARG_LIBS})
   target_include_directories(${name}_body PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   if(EMSCRIPTEN)
-    # One web module holds every program (web/): each main.cpp is compiled as its program's entry,
-    # program_main_NAME, for the module's table of programs to start by name.
-    add_library(${name}_entry OBJECT ${ARG_MAIN})
-    target_link_libraries(${name}_entry PUBLIC ${name}_body)
-    target_compile_definitions(${name}_entry PRIVATE main=program_main_${name})
-    return()
+    return()  # the web build links every body into one module of its own (web/), with no main()
   endif()
   add_executable(${name} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE ${name}_body)

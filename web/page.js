@@ -13,7 +13,8 @@
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 15,
   });
-  terminal.open(document.getElementById('terminal'));
+  const terminalBox = document.getElementById('terminal');
+  terminal.open(terminalBox);
 
   const statusLine = document.getElementById('status');
   const reportBlock = document.getElementById('report');
@@ -96,6 +97,9 @@
     reportBlock.hidden = true;
     againButton.hidden = true;
     for (const button of programButtons) button.setAttribute('aria-pressed', String(button.dataset.program === program));
+    // The list may stand below the screen in a narrow window: the screen is brought back into view (the
+    // terminal draws nothing while it is out of view).
+    terminalBox.scrollIntoView({block: 'nearest'});
     terminal.focus();
     createProgramModule({
       page: run.page,
