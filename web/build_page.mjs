@@ -5,8 +5,10 @@
 // cmake/programs.cmake (--programs), each with its line from the README's table.
 //
 //   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
-//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css --readme README.md
+//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
 //        --programs a,b,c --out page.html
+//
+// Without --readme the programs are listed by name alone (a test's page of its own programs).
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -16,8 +18,8 @@ function options(argv) {
     if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`build_page: bad argument ${argv[i]}`);
     found[argv[i].slice(2)] = argv[i + 1];
   }
-  for (const name of ['template', 'script', 'style', 'module', 'wasm', 'xterm-script', 'xterm-style', 'readme',
-                      'programs', 'out']) {
+  for (const name of ['template', 'script', 'style', 'module', 'wasm', 'xterm-script', 'xterm-style', 'programs',
+                      'out']) {
     if (!(name in found)) throw new Error(`build_page: --${name} is not given`);
   }
   return found;
@@ -46,10 +48,10 @@ function inlineMarkdown(text) {
 }
 
 function programList(readme, programs) {
-  const lines = descriptions(readme, programs);
+  const lines = readme === null ? {} : descriptions(readme, programs);
   return programs
     .map((program) => `      <li><button type="button" data-program="${program}" aria-pressed="false">${program}</button>` +
-                      `${inlineMarkdown(lines[program])}</li>`)
+                      `${inlineMarkdown(lines[program] ?? '')}</li>`)
     .join('\n');
 }
 
@@ -65,7 +67,7 @@ function hashOf(scriptText) {
 
 const given = options(process.argv);
 const programs = given.programs.split(',');
-const readme = readFileSync(given.readme, 'utf8');
+const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
 const scripts = {
   XTERM_SCRIPT: inlineScript(readFileSync(given['xterm-script'], 'utf8')),
   MODULE_SCRIPT: inlineScript(readFileSync(given.module, 'utf8')),

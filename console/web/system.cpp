@@ -3,6 +3,9 @@
 // (page_calls.hpp). The window is always 80 by 25; the keyboard never ends.
 #include "console/system.hpp"
 
+#include <cstdlib>
+#include <new>
+
 #include "console/web/page_calls.hpp"
 #include "console/web/program_name.hpp"
 
@@ -88,3 +91,8 @@ const System platform_system = {
 };
 
 System system_calls = platform_system;
+
+// A module is built without exceptions, and there the library's nothrow allocation aborts the module
+// when memory runs out instead of returning null. The console asks for its nodes so (new_node), and
+// must be told "no memory" to stop with error 203 as on any other platform: it is here.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }

@@ -42,7 +42,11 @@ int install_signal_handlers() {
     return 0;
 }
 
-int guard_stack() { return 0; }
+// The stack check itself is emscripten's, built into the module: only the report's name is noted here.
+int guard_stack() {
+    prepare_stack_report();
+    return 0;
+}
 
 bool signal_noted() {
     return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, openPage, readScreen } from './browser.mjs';
 
@@ -19,6 +19,7 @@ const pageUrl = pathToFileURL(pageFile).href;
 const lineRuns = expected.line_programs;
 const hashprobe = expected.hashprobe;
 const heapsort = lineRuns.find((run) => run.program === 'heapsort');
+const faultsUrl = pathToFileURL(process.env.FAULTS_PAGE).href;
 
 let browser;
 before(async () => {
@@ -280,6 +281,40 @@ test('the page chooses, runs and runs again, with its screen in the page as text
                  'run again');
     assert.equal((await readScreen(tab)).status, '', 'no status while it runs again');
   }, pageUrl);
+});
+
+// The line of page_faults.cpp that holds `text`, as a failure report names it.
+function faultsLineOf(text) {
+  const source = readFileSync(fileURLToPath(new URL('page_faults.cpp', import.meta.url)), 'utf8').split('\n');
+  const found = source.findIndex((line) => line.includes(text));
+  assert.ok(found >= 0, `page_faults.cpp has no line with ${text}`);
+  return found + 1;
+}
+
+test('the stack used up, memory used up and a trap of the module end as failures, never a hang', async () => {
+  const memoryReport = `Runtime error 203 at web/tests/page_faults.cpp:${faultsLineOf('new_node<ProbeNode>()')}.`;
+  const cases = [
+    // What was buffered goes out first, then the report, as in a terminal where both show.
+    {program: 'stack', status: 'exit status 202', report: 'Runtime error 202 at page_faults.\n',
+     screen: ['глубжеRuntime error 202 at page_faults.']},
+    {program: 'memory', status: 'exit status 203', report: `${memoryReport}\n`, screen: [memoryReport]},
+    // A trap after a wait for a key, when the module runs again from the page's key handler.
+    {program: 'trap', key: 'a', status: /^trap stopped with a fault of the page's module: unreachable$/, report: '',
+     screen: ['ловушка']},
+  ];
+  for (const c of cases) {
+    await withProgram(c.program, async (tab) => {
+      if (c.key !== undefined) {
+        await waitForScreen(tab, c.screen, [1, 2]);
+        await tab.keyboard.type(c.key);
+      }
+      const ended = await waitForStatus(tab);
+      if (typeof c.status === 'string') assert.equal(ended.status, c.status, c.program);
+      else assert.match(ended.status, c.status, c.program);
+      assert.equal(ended.report, c.report, c.program);
+      assert.deepEqual(ended.screen.slice(0, c.screen.length), c.screen, c.program);
+    }, `${faultsUrl}?program=${c.program}`);
+  }
 });
 
 test('a name that is no program is said', async () => {
