@@ -28,7 +28,9 @@
     for (let i = 0; i < chars.length; ++i) bytes[i] = chars.charCodeAt(i);
     return bytes;
   }
-  const compiledModule = WebAssembly.compile(decodeBase64(document.getElementById('program-module').textContent.trim()));
+  // Compiled and instantiated at once, not in the background: the module is small (a browser allows
+  // this up to megabytes), and so the program's first screen is drawn in the page's first frame.
+  const compiledModule = new WebAssembly.Module(decodeBase64(document.getElementById('program-module').textContent.trim()));
 
   // Thrown by a program's end to leave the module: its stack is left behind with the instance.
   class ProgramEnd {
@@ -104,9 +106,9 @@
     createProgramModule({
       page: run.page,
       instantiateWasm(imports, receive) {
-        compiledModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-          .catch((error) => failed(run, error));
-        return {};
+        const instance = new WebAssembly.Instance(compiledModule, imports);
+        receive(instance, compiledModule);
+        return instance.exports;
       },
       print() {},
       printErr() {},
