@@ -17,7 +17,7 @@ export async function launch() {
   if (!executablePath) throw new Error('no Chromium: install it (Debian: chromium) or name it in CHROMIUM');
   const profile = mkdtempSync(join(tmpdir(), 'page-test-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+                '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath, headless: true, args});
   const close = browser.close.bind(browser);
