@@ -11,6 +11,8 @@
 
 namespace {
 
+const char* program_name_noted = "program";  // set by the entry that starts a program
+
 constexpr int page_columns = 80;
 constexpr int page_lines = 25;
 
@@ -71,11 +73,15 @@ int window_size(int, int* columns, int* lines) {
 
 std::uintptr_t load_address() { return 0; }  // a module's code has no address to offset from
 
-const char* program_name() { return web_program_name(); }
+const char* program_name() { return program_name_noted; }
 
 void end_in_page(int status) { page_end(status); }
 
 }  // namespace
+
+void set_web_program_name(const char* name) { program_name_noted = name; }
+
+const char* web_program_name() { return program_name_noted; }
 
 const System platform_system = {
     .read = read_keys,

@@ -11,19 +11,8 @@
 #include "console/failure.hpp"
 #include "console/system.hpp"
 #include "console/web/page_calls.hpp"
-#include "console/web/program_name.hpp"
 
 SignalNotes signal_notes;
-
-namespace {
-
-const char* program_name_noted = "program";
-
-}  // namespace
-
-void set_web_program_name(const char* name) { program_name_noted = name; }
-
-const char* web_program_name() { return program_name_noted; }
 
 // Called by the page's library when the stack check finds the stack used up, with the stack pointer
 // back at the top of the stack. There is no instruction address to name in a module.
