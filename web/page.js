@@ -28,8 +28,8 @@
     for (let i = 0; i < chars.length; ++i) bytes[i] = chars.charCodeAt(i);
     return bytes;
   }
-  // Compiled and instantiated at once, not in the background: the module is small (a browser allows
-  // this up to megabytes), and so the program's first screen is drawn in the page's first frame.
+  // Compiled and instantiated at once, not in the background: browsers allow that for a module this
+  // small (tens of kilobytes), and so the program's first screen is drawn in the page's first frame.
   const compiledModule = new WebAssembly.Module(decodeBase64(document.getElementById('program-module').textContent.trim()));
 
   // Thrown by a program's end to leave the module: its stack is left behind with the instance.
