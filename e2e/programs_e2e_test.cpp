@@ -8,42 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "arraysorts/heapsort/tests/expected_screens.hpp"
-#include "arraysorts/selectsort/tests/expected_screens.hpp"
-#include "arraysorts/shakersort/tests/expected_screens.hpp"
-#include "arraysorts/shellsort/tests/expected_screens.hpp"
-#include "listmerge/tests/expected_screens.hpp"
-#include "sortsearch/tests/expected_screens.hpp"
+#include "e2e/line_program_runs.hpp"
 #include "testsupport/programs.hpp"
 #include "testsupport/tmux_session.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-using Cell = std::pair<int, int>;  // column, line; both from 1
-
-struct LineProgramRun {
-    const char* program;
-    const Lines* screen;  // while it waits for the line
-    Cell cursor;          // where it waits
-    std::string typed;    // typed before Enter and echoed at the cursor; "" for none
-    Cell typed_cursor;    // the cursor after the echo
-    int scrolled;         // lines the line end of Enter scrolls off the top
-    Cell end_cursor;      // the cursor once the program has ended
-};
-
-const LineProgramRun runs[] = {
-    {"listmerge", &listmerge_screen, {57, 15}, "", {57, 15}, 0, {1, 16}},
-    {"sortsearch", &sortsearch_screen, {44, 6}, "да", {46, 6}, 0, {1, 7}},
-    {"selectsort", &selectsort_screen, {1, 20}, "ok", {3, 20}, 0, {1, 21}},
-    {"shakersort", &shakersort_screen, {1, 17}, "", {1, 17}, 0, {1, 18}},
-    // The line end of Enter scrolls the first row into the scrollback, where a user still sees it.
-    {"shellsort", &shellsort_screen, {1, 25}, "", {1, 25}, 1, {1, 25}},
-    {"heapsort", &heapsort_screen, {1, 12}, "", {1, 12}, 0, {1, 13}},
-};
+using Cell = ScreenCell;
 
 const LineProgramRun* run_of(const char* program) {
-    for (const LineProgramRun& run : runs)
+    for (const LineProgramRun& run : line_program_runs)
         if (std::string(run.program) == program) return &run;
     return nullptr;
 }

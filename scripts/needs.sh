@@ -70,6 +70,14 @@ need_workflow_tools() {
         need clang++ clang
         need_installed libclang-rt-dev
         ;;
+    web)
+        # emscripten (with Debian's node modules its optimiser parses with), npm for the page's packages,
+        # Chromium for its tests; the host's g++ above builds the printer of the expected screens.
+        need emcc emscripten
+        need node nodejs
+        need npm npm
+        need chromium chromium
+        ;;
     package)
         need dpkg-deb dpkg
         need groff groff-base

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "expected_screens.hpp"
+#include "hashprobe/tests/terminal_steps.hpp"
 #include "testsupport/programs.hpp"
 #include "testsupport/tmux_session.hpp"
 
@@ -13,30 +14,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct Step {
-    const char* key;  // by tmux's name, or literally
-    const Lines* expected;
-    int cursor_line;  // the cursor waits in column 1
-    bool literal;
-};
-
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
 // The table of programs names the key that ends it: the menu's exit item.
 TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
     const ProgramCase& hashprobe = suite_program("hashprobe");
-    const Step steps[] = {
-        {"2", &empty_table_screen, empty_table_cursor_line, true},
-        {"1", &probes_screen, probes_cursor_line, true},
-        {"2", &filled_table_screen, filled_table_cursor_line, true},
-        {"x", &menu_screen, menu_cursor_line, true},
-        {"Up", &menu_screen, menu_cursor_line, false},
-    };
     TmuxSession session = start_tmux(quoted(program_path(hashprobe.name)));
     SessionGuard guard{session};
     EXPECT_EQ(wait_for_screen(session, menu_screen), padded(menu_screen)) << "at start";
     EXPECT_EQ(cursor_position(session), std::make_pair(1, menu_cursor_line)) << "at start";
-    for (const Step& step : steps) {
+    for (const TerminalStep& step : hashprobe_terminal_steps) {
         send_keys(session, step.key, step.literal);
         EXPECT_EQ(wait_for_screen(session, *step.expected), padded(*step.expected)) << "after " << step.key;
         EXPECT_EQ(cursor_position(session), std::make_pair(1, step.cursor_line)) << "after " << step.key;

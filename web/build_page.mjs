@@ -1,0 +1,98 @@
+// Puts the page together: one HTML file with the program module (base64), its glue, xterm.js and its
+// style sheet and the page's own script and style inlined, so that it loads nothing from anywhere.
+// Its Content-Security-Policy allows only these scripts (by their hashes) and WebAssembly, and no
+// fetch, frame, font, image or form of any kind. The list of programs is the table of programs in
+// cmake/programs.cmake (--programs), each with its line from the README's table.
+//
+//   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
+//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
+//        --programs a,b,c --out page.html
+//
+// Without --readme the programs are listed by name alone (a test's page of its own programs).
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+function options(argv) {
+  const found = {};
+  for (let i = 2; i < argv.length; i += 2) {
+    if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`build_page: bad argument ${argv[i]}`);
+    found[argv[i].slice(2)] = argv[i + 1];
+  }
+  for (const name of ['template', 'script', 'style', 'module', 'wasm', 'xterm-script', 'xterm-style', 'programs',
+                      'out']) {
+    if (!(name in found)) throw new Error(`build_page: --${name} is not given`);
+  }
+  return found;
+}
+
+function escapeHtml(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+}
+
+// The README's line on what each program shows: the first table row that names it, "| `name` | ... |".
+function descriptions(readme, programs) {
+  const lines = {};
+  for (const row of readme.split('\n')) {
+    const match = /^\| `([a-z]+)` \| (.*) \|$/.exec(row);
+    if (match && programs.includes(match[1]) && !(match[1] in lines)) lines[match[1]] = match[2];
+  }
+  for (const program of programs) {
+    if (!(program in lines)) throw new Error(`build_page: the README has no line on ${program}`);
+  }
+  return lines;
+}
+
+// Markdown's `code` as <code>, the rest as text.
+function inlineMarkdown(text) {
+  return text.split('`').map((part, i) => (i % 2 ? `<code>${escapeHtml(part)}</code>` : escapeHtml(part))).join('');
+}
+
+function programList(readme, programs) {
+  const lines = readme === null ? {} : descriptions(readme, programs);
+  return programs
+    .map((program) => `      <li><button type="button" data-program="${program}" aria-pressed="false">${program}</button>` +
+                      `${inlineMarkdown(lines[program] ?? '')}</li>`)
+    .join('\n');
+}
+
+// A script's text as it may stand inside <script>: a source map comment would send the developer
+// tools to fetch a file, and "</script" would end the element early.
+function inlineScript(text) {
+  return text.replace(/^\/\/# sourceMappingURL=.*$/gm, '').replace(/<\/script/gi, '<\\/script');
+}
+
+function hashOf(scriptText) {
+  return `'sha256-${createHash('sha256').update(scriptText, 'utf8').digest('base64')}'`;
+}
+
+const given = options(process.argv);
+const programs = given.programs.split(',');
+const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
+const scripts = {
+  XTERM_SCRIPT: inlineScript(readFileSync(given['xterm-script'], 'utf8')),
+  MODULE_SCRIPT: inlineScript(readFileSync(given.module, 'utf8')),
+  PAGE_SCRIPT: inlineScript(readFileSync(given.script, 'utf8')),
+};
+// Each script element of the template holds its placeholder alone on a line: its text is that.
+const hashes = Object.values(scripts).map((text) => hashOf(`\n${text}\n`));
+const policy = [
+  "default-src 'none'",
+  `script-src ${hashes.join(' ')} 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const pieces = {
+  ...scripts,
+  CONTENT_SECURITY_POLICY: policy,
+  XTERM_STYLE: readFileSync(given['xterm-style'], 'utf8'),
+  PAGE_STYLE: readFileSync(given.style, 'utf8'),
+  PROGRAM_LIST: programList(readme, programs),
+  MODULE_CODE: readFileSync(given.wasm).toString('base64'),
+};
+const template = readFileSync(given.template, 'utf8');
+const page = template.replace(/@([A-Z_]+)@/g, (whole, name) => {
+  if (!(name in pieces)) throw new Error(`build_page: the template names no piece ${name}`);
+  return pieces[name];
+});
+writeFileSync(given.out, page);
