@@ -1,0 +1,177 @@
+// The Windows terminal layer: the console's input and output modes and code pages, Ctrl+C and
+// Ctrl+Break through a console control handler, the wait for keys, and the stack guard.
+//
+// The modes and code pages found at start are saved once and put back on every way out: the normal
+// end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The program mode: keys one at
+// a time without echo, window size changes reported, Ctrl+C and Ctrl+Break signalled (processed input);
+// output with its control bytes acted on but no wrap at the end of a line, since the console writes a
+// line end of its own after a glyph in the last column, and code page 866, whose glyphs a console's
+// raster font shows. The control handler runs on a thread of its own: it only notes Ctrl+C and wakes
+// the wait, and the console's next operation does the stop.
+#include "console/terminal.hpp"
+
+#include "console/failure.hpp"
+#include "console/system.hpp"
+#include "console/windows/windows_console.hpp"
+
+SignalNotes signal_notes;
+HANDLE break_event = nullptr;
+
+namespace {
+
+struct ConsoleModes {
+    bool input_saved = false;  // standard input is a console whose mode we changed
+    bool output_saved = false;
+    DWORD input_original = 0;  // the modes found at start
+    DWORD output_original = 0;
+    UINT input_code_page = 0;  // the code pages found at start (0: not changed)
+    UINT output_code_page = 0;
+    DWORD input_program = 0;  // the modes the program runs in
+    DWORD output_program = 0;
+};
+
+ConsoleModes modes;
+
+constexpr UINT program_code_page = 866;
+constexpr ULONG stack_left_for_the_report = 64 * 1024;
+
+DWORD program_input_mode(DWORD original) {
+    return ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | (original & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE));
+}
+
+BOOL WINAPI on_control(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        signal_notes.break_pending = 1;
+        if (break_event != nullptr) SetEvent(break_event);
+        return TRUE;
+    }
+    // The window is closing, or the session ending: the process ends when this returns.
+    restore_terminal();
+    return FALSE;
+}
+
+// Running out of stack is the 202 stop; the vectored handler runs on the room the stack guarantee kept.
+LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
+        stack_overflow_stop(reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Any other fault ends the program as Windows ends it, with the console given back first.
+LONG WINAPI on_crash(EXCEPTION_POINTERS*) {
+    restore_terminal();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Waits for a pipe to hold something or to end; files and devices are always ready.
+int wait_for_stream(HANDLE handle, int timeout_ms) {
+    if (GetFileType(handle) != FILE_TYPE_PIPE) return 1;
+    DWORD waited = 0;
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0) return 1;
+        if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) return 0;
+        // A pipe cannot be waited on with the break event: it is looked at every few milliseconds.
+        if (WaitForSingleObject(break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
+            errno = EINTR;
+            return -1;
+        }
+        waited += 5;
+    }
+}
+
+}  // namespace
+
+// ---- Modes ------------------------------------------------------------------------------------------------
+
+void restore_terminal() {
+    if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_original);
+    if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_original);
+    if (modes.output_code_page != 0) SetConsoleOutputCP(modes.output_code_page);
+    if (modes.input_code_page != 0) SetConsoleCP(modes.input_code_page);
+}
+
+void enter_program_mode() {
+    if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_program);
+    if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_program);
+    if (modes.output_code_page != 0) SetConsoleOutputCP(program_code_page);
+    if (modes.input_code_page != 0) SetConsoleCP(program_code_page);
+}
+
+int enter_terminal(bool input_terminal, bool output_terminal) {
+    modes = ConsoleModes{};
+    const HANDLE input = standard_handle(standard_input);
+    const HANDLE output = standard_handle(standard_output);
+    if (input_terminal && !GetConsoleMode(input, &modes.input_original)) return EIO;
+    if (output_terminal && !GetConsoleMode(output, &modes.output_original)) return EIO;
+    modes.input_code_page = GetConsoleCP();
+    modes.output_code_page = GetConsoleOutputCP();
+    if (input_terminal) {
+        modes.input_saved = true;
+        modes.input_program = program_input_mode(modes.input_original);
+    }
+    if (output_terminal) {
+        modes.output_saved = true;
+        modes.output_program = ENABLE_PROCESSED_OUTPUT;
+    }
+    enter_program_mode();
+    if (input_terminal && !SetConsoleMode(input, modes.input_program)) return EIO;
+    if (output_terminal && !SetConsoleMode(output, modes.output_program)) return EIO;
+    return 0;
+}
+
+// ---- Console events ----------------------------------------------------------------------------------------
+
+int install_signal_handlers() {
+    signal_notes.break_pending = 0;
+    signal_notes.continued_pending = 0;
+    signal_notes.resized_pending = 0;
+    if (break_event == nullptr) break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (break_event == nullptr) return ENOMEM;
+    if (!SetConsoleCtrlHandler(on_control, TRUE)) return EIO;
+    SetUnhandledExceptionFilter(on_crash);
+    return 0;
+}
+
+bool signal_noted() {
+    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
+}
+
+// The console signals Ctrl+C (processed input): it never comes as a key.
+int break_key() { return 0; }
+
+// The control handler notes Ctrl+C before it sets the event, so a note missed by the look before the
+// wait still ends the wait.
+int wait_for_input(int fd, int timeout_ms) {
+    if (signal_noted()) {
+        errno = EINTR;
+        return -1;
+    }
+    const HANDLE handle = standard_handle(fd);
+    if (handle == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    if (!is_console(handle)) return wait_for_stream(handle, timeout_ms);
+    const HANDLE waited[2] = {handle, break_event};
+    const DWORD result =
+        WaitForMultipleObjects(2, waited, FALSE, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
+    if (result == WAIT_OBJECT_0) return 1;
+    if (result == WAIT_TIMEOUT) return 0;
+    if (result == WAIT_OBJECT_0 + 1) {
+        errno = EINTR;
+        return -1;
+    }
+    errno = EIO;
+    return -1;
+}
+
+// ---- Stack guard --------------------------------------------------------------------------------------------
+
+int guard_stack() {
+    prepare_stack_report();
+    ULONG guarantee = stack_left_for_the_report;
+    if (!SetThreadStackGuarantee(&guarantee)) return ENOMEM;
+    if (AddVectoredExceptionHandler(1, on_exception) == nullptr) return ENOMEM;
+    return 0;
+}
