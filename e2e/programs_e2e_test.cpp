@@ -44,8 +44,7 @@ class LineProgramInTerminal : public testing::TestWithParam<ProgramCase> {};
 TEST_P(LineProgramInTerminal, ShowsItsScreenTakesTypingAndEndsAfterEnter) {
     const LineProgramRun* expected = run_of(GetParam().name);
     ASSERT_NE(expected, nullptr) << GetParam().name << " reads a line but has no row in this test";
-    const std::string path = program_path(expected->program);
-    TmuxSession session = start_tmux("'" + path + "'");
+    TmuxSession session = start_tmux(program_command(expected->program));
     SessionGuard guard{session};
 
     Lines shown = *expected->screen;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -205,4 +206,20 @@ void copy_output(const TmuxSession& session, const std::string& path) {
         tmux(session, {"pipe-pane", "-o", "cat >> '" + path + "'"});
 }
 
-std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
+namespace {
+
+std::string environment_or(const char* name, const std::string& otherwise) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0 ? std::string(value) : otherwise;
+}
+
+}  // namespace
+
+std::string program_path(const std::string& name) {
+    return environment_or("TEST_PROGRAM_DIR", PROGRAM_DIR) + "/" + name + environment_or("TEST_PROGRAM_SUFFIX", "");
+}
+
+std::string program_command(const std::string& name) {
+    const std::string runner = environment_or("TEST_PROGRAM_RUNNER", "");
+    return "exec " + (runner.empty() ? "" : runner + " ") + "'" + program_path(name) + "'";
+}

@@ -87,5 +87,11 @@ void resize_pane(const TmuxSession& session, int width, int height);
 // From now on appends every byte the program writes to the pane to the file `path`; "" stops it.
 void copy_output(const TmuxSession& session, const std::string& path);
 
-// The path of a built program in this build tree.
+// The path of a built program: in this build tree, or where TEST_PROGRAM_DIR names, with the file name
+// ending in TEST_PROGRAM_SUFFIX when it is set (".exe" for the Windows edition).
 std::string program_path(const std::string& name);
+
+// The shell command that starts a built program: its path, quoted, after the command TEST_PROGRAM_RUNNER
+// names when it is set ("wine"), so that the same tests run the Windows edition under wine. It is run
+// by exec, so that no shell waits for it: one would end by the Ctrl+C that the program is sent.
+std::string program_command(const std::string& name);

@@ -14,12 +14,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
 // The table of programs names the key that ends it: the menu's exit item.
 TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
     const ProgramCase& hashprobe = suite_program("hashprobe");
-    TmuxSession session = start_tmux(quoted(program_path(hashprobe.name)));
+    TmuxSession session = start_tmux(program_command(hashprobe.name));
     SessionGuard guard{session};
     EXPECT_EQ(wait_for_screen(session, menu_screen), padded(menu_screen)) << "at start";
     EXPECT_EQ(cursor_position(session), std::make_pair(1, menu_cursor_line)) << "at start";
@@ -34,7 +32,7 @@ TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
 }
 
 TEST(HashprobeInTerminal, EndsNormallyAtTheEndOfItsInput) {
-    const std::string program = quoted(program_path(suite_program("hashprobe").name));
+    const std::string program = program_command(suite_program("hashprobe").name);
     struct Case {
         const char* name;
         std::string command;

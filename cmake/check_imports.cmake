@@ -1,0 +1,23 @@
+# Fails unless every program given imports only DLLs that come with Windows: the C and C++ run-times are
+# linked in, so the .exe runs from the ZIP on any Windows.
+#   cmake -DOBJDUMP=<objdump> -DPROGRAMS=<a.exe;b.exe> -P cmake/check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll ntdll.dll ucrtbase.dll)
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${program}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+  if(NOT imports)
+    message(FATAL_ERROR "${program}: no imported DLL found in the headers objdump printed")
+  endif()
+  foreach(import IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST system_dlls AND NOT dll MATCHES "^api-ms-win-")
+      message(FATAL_ERROR "${program} imports ${dll}, which Windows does not bring: link it statically")
+    endif()
+  endforeach()
+  message(STATUS "${program}: ${imports}")
+endforeach()

@@ -1,0 +1,208 @@
+// The Windows edition, run under wine (cmake/windows.cmake): the paths the fault suite tries on the
+// POSIX programs with tools of POSIX alone (a recorder of terminal settings, preloaded libraries), tried
+// here through what a user sees: the screen in tmux at 80x25, the output, standard error and the exit
+// status. Output to a file and the failure reports must be those of the native program, byte for byte
+// (TEST_REFERENCE_DIR names where it is built).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arraysorts/heapsort/tests/expected_screens.hpp"
+#include "arraysorts/selectsort/tests/expected_screens.hpp"
+#include "arraysorts/shakersort/tests/expected_screens.hpp"
+#include "arraysorts/shellsort/tests/expected_screens.hpp"
+#include "hashprobe/tests/expected_screens.hpp"
+#include "listmerge/tests/expected_screens.hpp"
+#include "sortsearch/tests/expected_screens.hpp"
+#include "testsupport/process.hpp"
+#include "testsupport/programs.hpp"
+#include "testsupport/tmux_session.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The screen each program waits on, once it has started.
+const Lines& waiting_screen(const std::string& program) {
+    if (program == "hashprobe") return menu_screen;
+    if (program == "listmerge") return listmerge_screen;
+    if (program == "sortsearch") return sortsearch_screen;
+    if (program == "selectsort") return selectsort_screen;
+    if (program == "shakersort") return shakersort_screen;
+    if (program == "shellsort") return shellsort_screen;
+    if (program == "heapsort") return heapsort_screen;
+    throw std::out_of_range("no waiting screen for " + program);
+}
+
+std::string reference_path(const std::string& program) {
+    const char* directory = std::getenv("TEST_REFERENCE_DIR");
+    if (directory == nullptr || *directory == 0)
+        throw std::runtime_error("TEST_REFERENCE_DIR names no folder of native programs to compare with");
+    return std::string(directory) + "/" + program;
+}
+
+// Runs `command` through sh with the standard streams of `launch`.
+Outcome run_shell(const std::string& command, Launch launch) {
+    launch.program = "sh";
+    launch.arguments = {"-c", command};
+    return run_program(launch, std::chrono::seconds(60));
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string temporary_file() {
+    char path[] = "/tmp/screens-windows-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    close(fd);
+    return path;
+}
+
+std::string three_digits(int number) {
+    std::string digits = std::to_string(number);
+    return std::string(3 - digits.size(), '0') + digits;
+}
+
+// How often `text` occurs in `lines`.
+int occurrences(const Lines& lines, const std::string& text) {
+    int count = 0;
+    for (const auto& line : lines)
+        for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(WindowsEdition, WritesToAFileWhatTheNativeProgramWrites) {
+    for (const ProgramCase& program : suite_programs) {
+        struct Input {
+            const char* name;
+            Stream stream;
+            std::string keys;
+        };
+        const Input inputs[] = {
+            {"no keyboard", Stream::null, ""},
+            {"keys from a pipe", Stream::pipe, program.reads_line ? std::string("ok\r") : std::string("12")},
+        };
+        for (const Input& input : inputs) {
+            const std::string label = std::string(program.name) + ", " + input.name;
+            const std::string file = temporary_file();
+            Launch launch;
+            launch.input = input.stream;
+            launch.input_bytes = input.keys;
+            const Outcome windows = run_shell(program_command(program.name) + " > '" + file + "'", launch);
+            const std::string written = read_file(file);
+            const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file + "'", launch);
+            const std::string expected = read_file(file);
+            std::remove(file.c_str());
+            ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
+            EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
+            EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);
+            EXPECT_FALSE(expected.empty()) << label;
+            EXPECT_EQ(written, expected) << label;
+            EXPECT_EQ(windows.error, "") << label;
+        }
+    }
+}
+
+TEST(WindowsEdition, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeReport) {
+    struct Case {
+        const char* name;
+        Stream output;
+        int status;
+    };
+    const Case cases[] = {
+        {"a full device", Stream::full, 28},
+        {"a closed output", Stream::closed, 9},
+        {"a pipe whose reader has gone", Stream::broken_pipe, 32},
+    };
+    for (const ProgramCase& program : suite_programs) {
+        for (const Case& c : cases) {
+            const std::string label = std::string(program.name) + ", " + c.name;
+            Launch launch;
+            launch.input = Stream::null;
+            launch.output = c.output;
+            const Outcome windows = run_shell(program_command(program.name), launch);
+            const Outcome native = run_shell("exec '" + reference_path(program.name) + "'", launch);
+            ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
+            EXPECT_EQ(windows.exit_status, c.status) << label << ": " << describe(windows);
+            EXPECT_EQ(windows.error.rfind("Runtime error " + three_digits(c.status) + " at ", 0), 0u)
+                << label << ": " << windows.error;
+            EXPECT_EQ(windows.error, native.error) << label;
+        }
+    }
+}
+
+TEST(WindowsEdition, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
+    for (const ProgramCase& program : suite_programs) {
+        TmuxSession session = start_tmux(program_command(program.name));
+        SessionGuard guard{session};
+        const Lines& screen = waiting_screen(program.name);
+        EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << program.name;
+        std::string typed;
+        if (program.reads_line) {
+            typed = "ab";
+            send_keys(session, typed, true);
+            EXPECT_TRUE(wait_for_text(session, typed)) << program.name;
+        }
+        send_keys(session, "C-c");
+        EXPECT_EQ(wait_for_exit(session), 255) << program.name;
+        EXPECT_TRUE(wait_for_text(session, "^C")) << program.name;
+        EXPECT_EQ(occurrences(capture_all(session), "^C"), 1) << program.name;
+        const auto [column, line] = cursor_position(session);
+        EXPECT_EQ(column, 1) << program.name << ": a line end follows ^C";
+        ASSERT_GE(line, 2) << program.name;
+        const Lines shown = capture_screen(session);
+        const std::string& ended = shown[static_cast<std::size_t>(line - 2)];
+        const std::string tail = typed + "^C";
+        EXPECT_EQ(ended.substr(ended.size() >= tail.size() ? ended.size() - tail.size() : 0), tail) << program.name;
+    }
+}
+
+// A typed line that wrapped at column 80 is taken back across the wrap, whole by Escape and one
+// character at a time by Backspace, and typing goes on where the line began.
+TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
+    TmuxSession session = start_tmux(program_command("heapsort"));
+    SessionGuard guard{session};
+    const Lines& screen = heapsort_screen;
+    ASSERT_EQ(wait_for_screen(session, screen), padded(screen));
+    const auto cursor = cursor_position(session);
+    send_keys(session, std::string(90, 'x'), true);
+    Lines typed = screen;
+    typed.resize(static_cast<std::size_t>(cursor.second + 1));
+    typed[static_cast<std::size_t>(cursor.second - 1)] = std::string(80, 'x');
+    typed[static_cast<std::size_t>(cursor.second)] = std::string(10, 'x');
+    EXPECT_EQ(wait_for_screen(session, typed), padded(typed));
+    EXPECT_EQ(cursor_position(session), std::make_pair(11, cursor.second + 1));
+    send_keys(session, "Escape");
+    EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << "after Escape";
+    EXPECT_EQ(cursor_position(session), cursor) << "after Escape";
+
+    send_keys(session, std::string(82, 'y'), true);
+    typed[static_cast<std::size_t>(cursor.second - 1)] = std::string(80, 'y');
+    typed[static_cast<std::size_t>(cursor.second)] = std::string(2, 'y');
+    EXPECT_EQ(wait_for_screen(session, typed), padded(typed));
+    for (int i = 0; i < 82; ++i) send_keys(session, "BSpace");
+    send_keys(session, "ok", true);
+    Lines ok = screen;
+    ok.resize(static_cast<std::size_t>(cursor.second));
+    ok[static_cast<std::size_t>(cursor.second - 1)] += "ok";
+    EXPECT_EQ(wait_for_screen(session, ok), padded(ok)) << "after Backspace";
+    EXPECT_EQ(cursor_position(session), std::make_pair(3, cursor.second)) << "after Backspace";
+    send_keys(session, "Enter");
+    EXPECT_EQ(wait_for_exit(session), 0);
+}
