@@ -78,6 +78,15 @@ need_workflow_tools() {
         need npm npm
         need chromium chromium
         ;;
+    windows)
+        # mingw-w64 cross-compiles the programs; the end-to-end tests, built by the host's g++ with
+        # GoogleTest, run them under wine (its 64-bit loader is a package of its own) in tmux.
+        need x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+        need wine wine
+        [ -x /usr/lib/wine/wine64 ] || need_package_of wine64
+        need_installed libgtest-dev
+        need tmux tmux
+        ;;
     package)
         need dpkg-deb dpkg
         need groff groff-base
