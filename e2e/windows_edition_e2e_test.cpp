@@ -50,6 +50,19 @@ std::string reference_path(const std::string& program) {
     return std::string(directory) + "/" + program;
 }
 
+// The console probe of the fault suite (faults/tools/console_probe.cpp) in `mode`: this edition's, as
+// program_command starts a program, or the native one.
+std::string probe_command(const std::string& mode, bool native = false) {
+    if (native) return "exec '" + reference_path("fault_probe") + "' " + mode;
+    const char* directory = std::getenv("TEST_PROBE_DIR");
+    if (directory == nullptr || *directory == 0)
+        throw std::runtime_error("TEST_PROBE_DIR names no folder of the probe");
+    const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
+    const char* suffix = std::getenv("TEST_PROGRAM_SUFFIX");
+    return std::string("exec ") + (runner != nullptr ? std::string(runner) + " " : "") + "'" + directory +
+           "/fault_probe" + (suffix != nullptr ? suffix : "") + "' " + mode;
+}
+
 // Runs `command` through sh with the standard streams of `launch`.
 Outcome run_shell(const std::string& command, Launch launch) {
     launch.program = "sh";
@@ -205,4 +218,55 @@ TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
     EXPECT_EQ(cursor_position(session), std::make_pair(3, cursor.second)) << "after Backspace";
     send_keys(session, "Enter");
     EXPECT_EQ(wait_for_exit(session), 0);
+}
+
+TEST(WindowsEdition, RunningOutOfStackIsTheStackReport) {
+    Launch launch;
+    launch.input = Stream::null;
+    const Outcome windows = run_shell(probe_command("stack"), launch);
+    const Outcome native = run_shell(probe_command("stack", true), launch);
+    ASSERT_TRUE(windows.finished) << describe(windows);
+    EXPECT_EQ(windows.exit_status, 202) << describe(windows);
+    EXPECT_EQ(native.exit_status, 202) << describe(native);
+    EXPECT_EQ(windows.output, native.output);
+    const std::string report = "Runtime error 202 at fault_probe.exe+0x";
+    ASSERT_EQ(windows.error.rfind(report, 0), 0u) << windows.error;
+    const std::string offset = windows.error.substr(report.size());
+    EXPECT_GT(offset.find_first_not_of("0123456789abcdef"), 0u) << windows.error;
+    EXPECT_EQ(offset.substr(offset.find_first_not_of("0123456789abcdef")), ".\n") << windows.error;
+}
+
+// The same probe shows the same screen on the console under wine as the native one in tmux: every
+// byte's glyph, the pictographs of the control range included; and then the code of every key below.
+TEST(WindowsEdition, ShowsEveryGlyphAndReadsEveryKeyAsTheNativeProbe) {
+    // Home and End are left out: wine's console takes no key from the forms tmux sends for them.
+    const char* const keys[] = {"Escape", "Enter", "BSpace", "Tab", "BTab", "Up",  "Down", "Left", "Right", "PPage",
+                                "NPage",  "IC",    "DC",     "F1",  "F2",   "F3",  "F4",   "F5",   "F6",    "F7",
+                                "F8",     "F9",    "F10",    "F11", "F12",  "M-n", "M-m",  "M-,",  "M-q",   "M-1",
+                                "C-a",    "C-j",   "a",      "Z",   "7",    "Ж",   "ё",    "№",    "Space"};
+    TmuxSession native = start_tmux(probe_command("bytes", true));
+    SessionGuard native_guard{native};
+    ASSERT_EQ(wait_for_exit(native), 0);
+    const Lines glyphs = capture_screen(native);
+    TmuxSession windows = start_tmux(probe_command("bytes"));
+    SessionGuard windows_guard{windows};
+    EXPECT_EQ(wait_for_screen(windows, glyphs), padded(glyphs));
+    EXPECT_EQ(wait_for_exit(windows), 0);
+
+    TmuxSession native_keys = start_tmux(probe_command("keys", true));
+    SessionGuard native_keys_guard{native_keys};
+    TmuxSession windows_keys = start_tmux(probe_command("keys"));
+    SessionGuard windows_keys_guard{windows_keys};
+    for (const char* key : keys) {
+        // One key at a time, and each shown before the next: Escape must not run into the key after it.
+        const Lines before = capture_all(native_keys);
+        send_keys(native_keys, key);
+        Lines now = capture_all(native_keys);
+        for (int tries = 0; now == before && tries < 500; ++tries) now = capture_all(native_keys);
+        const Lines codes = capture_screen(native_keys);
+        send_keys(windows_keys, key);
+        EXPECT_EQ(wait_for_screen(windows_keys, codes), padded(codes)) << "after " << key;
+    }
+    send_keys(windows_keys, "C-c");
+    EXPECT_EQ(wait_for_exit(windows_keys), 255);
 }

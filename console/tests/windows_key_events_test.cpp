@@ -99,6 +99,7 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
         {"Alt+Space", {down(vk_space, 0x39, u' ', alt)}, {0, 57}},
         {"AltGr+Q types its character", {down('Q', 0x10, u'@', alt_gr)}, {'@'}},
         {"Ctrl+J", {down('J', 0x24, 0x0A, ctrl)}, {10}},
+        {"Ctrl+J as wine reports it, and Ctrl+Enter", {down(vk_return, 0x1C, 0x0A, ctrl)}, {10}},
         {"Ctrl+A with no character", {down('A', 0x1E, 0, ctrl)}, {1}},
         {"Ctrl+Space", {down(vk_space, 0x39, 0, ctrl)}, {0, 3}},
         {"a character made with Alt and the keypad comes as Alt goes up",

@@ -103,6 +103,11 @@ KeyBytes key_event_bytes(const KeyEvent& event) {
         return out;
     }
     if (is_modifier(event.virtual_key)) return out;
+    // Ctrl+J, or Ctrl+Enter, which consoles report as Enter with the line feed character.
+    if (event.virtual_key == vk_return && event.character == u'\n') {
+        add_byte(out, '\n');
+        return out;
+    }
     if (const std::string_view bytes = named_key_bytes(event); !bytes.empty()) {
         add(out, bytes);
         return out;

@@ -15,7 +15,8 @@
 //     decoder gives the key alone, as it does for a terminal;
 //   - Alt (without Ctrl: Ctrl+Alt is AltGr, which types characters) with a key of the main block gives
 //     Escape and the key's own unshifted character on the PC keyboard (Alt+N is ESC n on any layout);
-//   - Ctrl with a letter gives its control byte (Ctrl+J 10), Ctrl+Space a NUL byte;
+//   - Ctrl with a letter gives its control byte (Ctrl+J 10), Ctrl+Space a NUL byte; Enter with the line
+//     feed character (Ctrl+Enter, and Ctrl+J as wine reports it) gives a line feed;
 //   - any other key gives its character as UTF-8: a letter typed on any layout, a pasted character, and
 //     the character made by Alt and the keypad's digits, which comes with Alt going up. A character
 //     outside the Basic Multilingual Plane comes as two halves that give nothing: code page 866 has none.

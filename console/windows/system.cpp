@@ -105,6 +105,18 @@ bool clear_window(HANDLE console) {
     return true;
 }
 
+// A line feed keeps the column, as on a terminal: the console's own goes to the start of the next line.
+// It writes the line feed all the same, so that the bottom line scrolls the window as the console
+// scrolls it, then puts the cursor back in its column.
+bool line_feed(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    if (!flush_text(console) || !window_of(console, before)) return false;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, L"\n", 1, &written, nullptr) || !window_of(console, after)) return false;
+    return SetConsoleCursorPosition(console, COORD{before.dwCursorPosition.X, after.dwCursorPosition.Y}) != 0;
+}
+
 // The final byte of an escape sequence: cursor to line;column (1;1 when left out), or clear.
 bool act_on_sequence(HANDLE console, char final_byte) {
     if (!flush_text(console)) return false;
@@ -143,6 +155,7 @@ bool text_byte(HANDLE console, unsigned char byte) {
         writer.state = ConsoleWriter::State::escape;
         return true;
     }
+    if (byte == '\n') return line_feed(console);
     if (byte < 0x80) return add_unit(console, static_cast<wchar_t>(byte));
     // The glyphs are all in the Basic Multilingual Plane: two or three bytes.
     writer.needed = (byte & 0xE0) == 0xC0 ? 1 : 2;
