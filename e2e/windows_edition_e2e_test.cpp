@@ -270,3 +270,32 @@ TEST(WindowsEdition, ShowsEveryGlyphAndReadsEveryKeyAsTheNativeProbe) {
     send_keys(windows_keys, "C-c");
     EXPECT_EQ(wait_for_exit(windows_keys), 255);
 }
+
+// The console's code page, which the program changes to 866 while it runs, is the one it found once it
+// has ended, normally or by the failure stop: cmd sets one, runs the program and shows the code page
+// (chcp shows the input's).
+TEST(WindowsEdition, TheCodePageFoundIsPutBackOnTheWayOut) {
+    const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
+    if (runner == nullptr || *runner == 0) GTEST_SKIP() << "cmd and its code pages are Windows's: run under wine";
+    struct Case {
+        const char* name;
+        std::string program;  // as cmd runs it, from the programs' folder
+        const char* keys;     // by tmux's names, "" for none
+    };
+    const Case cases[] = {
+        {"a normal end", "heapsort.exe", "Enter"},
+        {"the failure stop", "heapsort.exe > Z:\\dev\\full", ""},  // wine's Z: is the root of the machine
+    };
+    for (const Case& c : cases) {
+        const std::string batch = "chcp 850 > NUL & " + c.program + " & chcp";
+        const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
+        TmuxSession session = start_tmux("cd '" + directory + "' && exec " + runner + " cmd /c '" + batch + "'");
+        SessionGuard guard{session};
+        if (*c.keys != 0) {
+            EXPECT_EQ(wait_for_screen(session, heapsort_screen), padded(heapsort_screen)) << c.name;
+            send_keys(session, c.keys);
+        }
+        EXPECT_TRUE(wait_for_text(session, "Active code page: 850")) << c.name;
+        EXPECT_EQ(wait_for_exit(session), 0) << c.name;
+    }
+}
