@@ -8,8 +8,11 @@
 //   bytes    writes all 256 byte values, sixteen to a line, then ends
 //   keys     writes the code of every key read, one to a line, until the end of input
 //   flood    writes numbered lines without end, until Ctrl+C or a failed write stops it
+// stack-signal is POSIX's alone; the rest is built for Windows too, for the tests under wine.
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +50,7 @@ int descend(int depth) {
     return descend(depth + 1) + frame[depth % 256];
 }
 
+#if !defined(_WIN32)
 // The lowest address the stack may grow down to: the top of its mapping less the limit.
 std::uintptr_t stack_floor() {
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
@@ -71,6 +75,7 @@ int descend_then_signal(std::uintptr_t until, int depth) {
     }
     return descend_then_signal(until, depth + 1) + frame[depth % 256];
 }
+#endif
 
 void take_nodes() {
     // Ends by itself if no limit was set, rather than taking the whole machine.
@@ -139,11 +144,15 @@ int main(int argc, char** argv) {
         write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
         check_io();
         descend(0);
-    } else if (std::strcmp(mode, "stack-signal") == 0 && argc > 2) {
+    }
+#if !defined(_WIN32)
+    else if (std::strcmp(mode, "stack-signal") == 0 && argc > 2) {
         write_bytes("глубже"_t.view(), 0);
         check_io();
         descend_then_signal(stack_floor() + std::strtoul(argv[2], nullptr, 10), 0);
-    } else if (std::strcmp(mode, "memory") == 0)
+    }
+#endif
+    else if (std::strcmp(mode, "memory") == 0)
         take_nodes();
     else if (std::strcmp(mode, "starved") == 0)
         starve();
