@@ -194,11 +194,12 @@ TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
     const Lines& screen = heapsort_screen;
     ASSERT_EQ(wait_for_screen(session, screen), padded(screen));
     const auto cursor = cursor_position(session);
+    const auto line = static_cast<std::size_t>(cursor.second - 1);  // of the cursor, from 0
     send_keys(session, std::string(90, 'x'), true);
     Lines typed = screen;
-    typed.resize(static_cast<std::size_t>(cursor.second + 1));
-    typed[static_cast<std::size_t>(cursor.second - 1)] = std::string(80, 'x');
-    typed[static_cast<std::size_t>(cursor.second)] = std::string(10, 'x');
+    typed.resize(line + 2);
+    typed[line] = std::string(80, 'x');
+    typed[line + 1] = std::string(10, 'x');
     EXPECT_EQ(wait_for_screen(session, typed), padded(typed));
     EXPECT_EQ(cursor_position(session), std::make_pair(11, cursor.second + 1));
     send_keys(session, "Escape");
@@ -206,14 +207,14 @@ TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
     EXPECT_EQ(cursor_position(session), cursor) << "after Escape";
 
     send_keys(session, std::string(82, 'y'), true);
-    typed[static_cast<std::size_t>(cursor.second - 1)] = std::string(80, 'y');
-    typed[static_cast<std::size_t>(cursor.second)] = std::string(2, 'y');
+    typed[line] = std::string(80, 'y');
+    typed[line + 1] = std::string(2, 'y');
     EXPECT_EQ(wait_for_screen(session, typed), padded(typed));
     for (int i = 0; i < 82; ++i) send_keys(session, "BSpace");
     send_keys(session, "ok", true);
     Lines ok = screen;
-    ok.resize(static_cast<std::size_t>(cursor.second));
-    ok[static_cast<std::size_t>(cursor.second - 1)] += "ok";
+    ok.resize(line + 1);
+    ok[line] += "ok";
     EXPECT_EQ(wait_for_screen(session, ok), padded(ok)) << "after Backspace";
     EXPECT_EQ(cursor_position(session), std::make_pair(3, cursor.second)) << "after Backspace";
     send_keys(session, "Enter");
