@@ -128,7 +128,8 @@ int install_signal_handlers() {
     signal_notes.resized_pending = 0;
     if (break_event == nullptr) break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (break_event == nullptr) return ENOMEM;
-    if (!SetConsoleCtrlHandler(on_control, TRUE)) return EIO;
+    // Without a console there is no Ctrl+C to answer, and nothing to stop the program for.
+    SetConsoleCtrlHandler(on_control, TRUE);
     SetUnhandledExceptionFilter(on_crash);
     return 0;
 }
