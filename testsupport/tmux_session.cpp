@@ -1,11 +1,14 @@
 #include "testsupport/tmux_session.hpp"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,6 +55,24 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 // Each look runs tmux, so the looks are spaced wider than a plain file's.
 constexpr std::chrono::milliseconds tmux_pause{20};
+
+// The exit status of process `pid` once it has ended and is not yet reaped, from /proc/PID/stat (its
+// 52nd field, as waitpid gives it); nothing while it runs.
+std::optional<int> status_of_unreaped(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (pid <= 0 || close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'Z')
+        return std::nullopt;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int number = 3; number < 52; ++number) fields >> field;
+    int code = 0;
+    if (!(fields >> code)) return std::nullopt;
+    if (WIFEXITED(code)) return WEXITSTATUS(code);
+    if (WIFSIGNALED(code)) return 128 + WTERMSIG(code);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -156,9 +177,26 @@ std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::second
     const bool ended = poll_until(
         deadline,
         [&] {
-            const std::string text = tmux(session, {"display-message", "-p", "#{pane_dead} #{pane_dead_status}"});
+            const std::string text =
+                tmux(session,
+                     {"display-message", "-p", "#{pane_dead} s#{pane_dead_status} k#{pane_dead_signal} p#{pane_pid}"});
             int dead = 0;
-            return std::sscanf(text.c_str(), "%d %d", &dead, &status) >= 1 && dead == 1;
+            if (std::sscanf(text.c_str(), "%d s%d", &dead, &status) == 2 && dead == 1) return true;
+            if (dead != 1) return false;
+            int signal_number = 0;
+            const std::size_t signal_at = text.find(" k");
+            if (signal_at != std::string::npos && std::sscanf(text.c_str() + signal_at, " k%d", &signal_number) == 1) {
+                status = 128 + signal_number;
+                return true;
+            }
+            // A pane whose terminal closed before its process ended is dead with neither: tmux then learns
+            // the status only from a SIGCHLD, which it can miss when several children end at once (wine's
+            // do). The kernel keeps the status of the unreaped process.
+            const std::size_t pid_at = text.find(" p");
+            if (pid_at == std::string::npos) return false;
+            const std::optional<int> unreaped = status_of_unreaped(std::atoi(text.c_str() + pid_at + 2));
+            if (unreaped) status = *unreaped;
+            return unreaped.has_value();
         },
         tmux_pause);
     if (!ended) return std::nullopt;

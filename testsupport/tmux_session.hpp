@@ -62,7 +62,8 @@ bool wait_for_text(const TmuxSession& session, const std::string& text,
 std::string held_until_released(const std::string& command);
 void release_pane(const TmuxSession& session);
 
-// Waits for the program to end; its exit status, or nothing if it did not end in time.
+// Waits for the program to end; its exit status (128 + the signal's number for one ended by a signal,
+// as a shell tells it), or nothing if it did not end in time.
 std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline = std::chrono::seconds(20));
 
 // What a program that waits for Enter showed while it waited, and what it left when it ended.
