@@ -300,3 +300,20 @@ TEST(WindowsEdition, TheCodePageFoundIsPutBackOnTheWayOut) {
         EXPECT_EQ(wait_for_exit(session), 0) << c.name;
     }
 }
+
+// Ctrl+C while the program writes without pause: the control thread only notes it, and the next output
+// statement does the stop. (Under wine a second "^C" may show where the screen stood when the key was
+// typed, drawn into the terminal beside the console's screen: only the program's own, its last line, is
+// looked at here.)
+TEST(WindowsEdition, CtrlCWhileOutputIsWrittenStopsAtTheNextStatementWith255) {
+    TmuxSession session = start_tmux(probe_command("flood"));
+    SessionGuard guard{session};
+    ASSERT_TRUE(wait_for_text(session, "строка"));
+    send_keys(session, "C-c");
+    EXPECT_EQ(wait_for_exit(session), 255);
+    const auto [column, line] = cursor_position(session);
+    EXPECT_EQ(column, 1) << "a line end follows ^C";
+    ASSERT_GE(line, 2);
+    const std::string ended = capture_screen(session)[static_cast<std::size_t>(line - 2)];
+    EXPECT_TRUE(ended.starts_with("строка") && ended.ends_with("^C")) << ended;
+}
