@@ -149,7 +149,7 @@ TEST(WindowsEdition, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeRep
             Launch launch;
             launch.input = Stream::null;
             launch.output = c.output;
-            const Outcome windows = run_shell(program_command(program.name), launch);
+            const Outcome windows = run_shell("exec " + program_command(program.name), launch);
             const Outcome native = run_shell("exec '" + reference_path(program.name) + "'", launch);
             ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
             EXPECT_EQ(windows.exit_status, c.status) << label << ": " << describe(windows);
@@ -162,7 +162,7 @@ TEST(WindowsEdition, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeRep
 
 TEST(WindowsEdition, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
     for (const ProgramCase& program : suite_programs) {
-        TmuxSession session = start_tmux(program_command(program.name));
+        TmuxSession session = start_tmux("exec " + program_command(program.name));
         SessionGuard guard{session};
         const Lines& screen = waiting_screen(program.name);
         EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << program.name;

@@ -259,5 +259,5 @@ std::string program_path(const std::string& name) {
 
 std::string program_command(const std::string& name) {
     const std::string runner = environment_or("TEST_PROGRAM_RUNNER", "");
-    return "exec " + (runner.empty() ? "" : runner + " ") + "'" + program_path(name) + "'";
+    return (runner.empty() ? "" : runner + " ") + "'" + program_path(name) + "'";
 }

@@ -93,6 +93,6 @@ void copy_output(const TmuxSession& session, const std::string& path);
 std::string program_path(const std::string& name);
 
 // The shell command that starts a built program: its path, quoted, after the command TEST_PROGRAM_RUNNER
-// names when it is set ("wine"), so that the same tests run the Windows edition under wine. It is run
-// by exec, so that no shell waits for it: one would end by the Ctrl+C that the program is sent.
+// names when it is set ("wine"), so that the same tests run the Windows edition under wine. A test
+// that types Ctrl+C runs it by exec: a shell left waiting for it would end by the same Ctrl+C.
 std::string program_command(const std::string& name);
