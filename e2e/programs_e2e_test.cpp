@@ -50,8 +50,9 @@ TEST_P(LineProgramInTerminal, ShowsItsScreenTakesTypingAndEndsAfterEnter) {
     Lines shown = *expected->screen;
     Cell cursor = expected->cursor;
     if (!expected->typed.empty()) {
-        EXPECT_EQ(wait_for_screen(session, shown), padded(shown));
-        EXPECT_EQ(cursor_position(session), cursor);
+        const ShownScreen before = wait_for_screen_and_cursor(session, shown, cursor);
+        EXPECT_EQ(before.screen, padded(shown));
+        EXPECT_EQ(before.cursor, cursor);
         send_keys(session, expected->typed, true);
         shown = with_echo(shown, cursor.second, expected->typed);
         cursor = expected->typed_cursor;

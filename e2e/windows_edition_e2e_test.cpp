@@ -192,19 +192,23 @@ TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
     TmuxSession session = start_tmux(program_command("heapsort"));
     SessionGuard guard{session};
     const Lines& screen = heapsort_screen;
-    ASSERT_EQ(wait_for_screen(session, screen), padded(screen));
-    const auto cursor = cursor_position(session);
+    const std::pair<int, int> cursor{1, 12};  // where heapsort waits for its line
+    const ShownScreen start = wait_for_screen_and_cursor(session, screen, cursor);
+    ASSERT_EQ(start.screen, padded(screen));
+    ASSERT_EQ(start.cursor, cursor);
     const auto line = static_cast<std::size_t>(cursor.second - 1);  // of the cursor, from 0
     send_keys(session, std::string(90, 'x'), true);
     Lines typed = screen;
     typed.resize(line + 2);
     typed[line] = std::string(80, 'x');
     typed[line + 1] = std::string(10, 'x');
-    EXPECT_EQ(wait_for_screen(session, typed), padded(typed));
-    EXPECT_EQ(cursor_position(session), std::make_pair(11, cursor.second + 1));
+    ShownScreen shown = wait_for_screen_and_cursor(session, typed, {11, cursor.second + 1});
+    EXPECT_EQ(shown.screen, padded(typed));
+    EXPECT_EQ(shown.cursor, std::make_pair(11, cursor.second + 1));
     send_keys(session, "Escape");
-    EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << "after Escape";
-    EXPECT_EQ(cursor_position(session), cursor) << "after Escape";
+    shown = wait_for_screen_and_cursor(session, screen, cursor);
+    EXPECT_EQ(shown.screen, padded(screen)) << "after Escape";
+    EXPECT_EQ(shown.cursor, cursor) << "after Escape";
 
     send_keys(session, std::string(82, 'y'), true);
     typed[line] = std::string(80, 'y');
@@ -215,8 +219,9 @@ TEST(WindowsEdition, EscapeAndBackspaceTakeBackAWrappedLine) {
     Lines ok = screen;
     ok.resize(line + 1);
     ok[line] += "ok";
-    EXPECT_EQ(wait_for_screen(session, ok), padded(ok)) << "after Backspace";
-    EXPECT_EQ(cursor_position(session), std::make_pair(3, cursor.second)) << "after Backspace";
+    shown = wait_for_screen_and_cursor(session, ok, {3, cursor.second});
+    EXPECT_EQ(shown.screen, padded(ok)) << "after Backspace";
+    EXPECT_EQ(shown.cursor, std::make_pair(3, cursor.second)) << "after Backspace";
     send_keys(session, "Enter");
     EXPECT_EQ(wait_for_exit(session), 0);
 }

@@ -203,19 +203,28 @@ std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::second
     return status;
 }
 
-EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
-                                std::pair<int, int> cursor, std::chrono::seconds deadline) {
-    // The cursor may still move after the last character arrives, so the wait is for both.
+ShownScreen wait_for_screen_and_cursor(const TmuxSession& session, const std::vector<std::string>& expected,
+                                       std::pair<int, int> cursor, std::chrono::seconds deadline) {
     const auto height = static_cast<int>(expected.size() > 25 ? expected.size() : 25);
-    EnterRun run;
+    ShownScreen shown;
     poll_until(
         deadline,
         [&] {
-            run.screen = padded(capture_screen(session), height);
-            run.cursor = cursor_position(session);
-            return run.screen == padded(expected, height) && run.cursor == cursor;
+            shown.screen = padded(capture_screen(session), height);
+            shown.cursor = cursor_position(session);
+            return shown.screen == padded(expected, height) && shown.cursor == cursor;
         },
         tmux_pause);
+    return shown;
+}
+
+EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
+                                std::pair<int, int> cursor, std::chrono::seconds deadline) {
+    // The cursor may still move after the last character arrives, so the wait is for both.
+    const ShownScreen shown = wait_for_screen_and_cursor(session, expected, cursor, deadline);
+    EnterRun run;
+    run.screen = shown.screen;
+    run.cursor = shown.cursor;
     send_keys(session, "Enter");
     run.exit_status = wait_for_exit(session, deadline);
     run.left = capture_all(session);

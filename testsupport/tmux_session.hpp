@@ -66,6 +66,19 @@ void release_pane(const TmuxSession& session);
 // as a shell tells it), or nothing if it did not end in time.
 std::optional<int> wait_for_exit(const TmuxSession& session, std::chrono::seconds deadline = std::chrono::seconds(20));
 
+// A screen and the cursor seen at one look.
+struct ShownScreen {
+    std::vector<std::string> screen;  // padded like wait_for_screen's
+    std::pair<int, int> cursor;       // as cursor_position gives it
+};
+
+// Waits until the visible screen equals `expected` with the cursor at `cursor` at the same look: a
+// terminal may show the right text while the cursor still moves (wine redraws in steps). Returns the
+// last look, which is that unless the deadline passed.
+ShownScreen wait_for_screen_and_cursor(const TmuxSession& session, const std::vector<std::string>& expected,
+                                       std::pair<int, int> cursor,
+                                       std::chrono::seconds deadline = std::chrono::seconds(20));
+
 // What a program that waits for Enter showed while it waited, and what it left when it ended.
 struct EnterRun {
     std::vector<std::string> screen;  // the last visible screen seen while waiting, padded like wait_for_screen's

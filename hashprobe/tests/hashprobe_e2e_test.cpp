@@ -19,12 +19,14 @@ TEST(HashprobeInTerminal, ShowsTheScreenOfEveryKeyAndEndsWithItsExitItem) {
     const ProgramCase& hashprobe = suite_program("hashprobe");
     TmuxSession session = start_tmux(program_command(hashprobe.name));
     SessionGuard guard{session};
-    EXPECT_EQ(wait_for_screen(session, menu_screen), padded(menu_screen)) << "at start";
-    EXPECT_EQ(cursor_position(session), std::make_pair(1, menu_cursor_line)) << "at start";
+    ShownScreen shown = wait_for_screen_and_cursor(session, menu_screen, {1, menu_cursor_line});
+    EXPECT_EQ(shown.screen, padded(menu_screen)) << "at start";
+    EXPECT_EQ(shown.cursor, std::make_pair(1, menu_cursor_line)) << "at start";
     for (const TerminalStep& step : hashprobe_terminal_steps) {
         send_keys(session, step.key, step.literal);
-        EXPECT_EQ(wait_for_screen(session, *step.expected), padded(*step.expected)) << "after " << step.key;
-        EXPECT_EQ(cursor_position(session), std::make_pair(1, step.cursor_line)) << "after " << step.key;
+        shown = wait_for_screen_and_cursor(session, *step.expected, {1, step.cursor_line});
+        EXPECT_EQ(shown.screen, padded(*step.expected)) << "after " << step.key;
+        EXPECT_EQ(shown.cursor, std::make_pair(1, step.cursor_line)) << "after " << step.key;
     }
     send_keys(session, hashprobe.finishing_keys, true);
     EXPECT_EQ(wait_for_exit(session), 0);
