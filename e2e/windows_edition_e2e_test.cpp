@@ -25,6 +25,7 @@
 #include "sortsearch/tests/expected_screens.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
+#include "testsupport/scratch.hpp"
 #include "testsupport/tmux_session.hpp"
 
 namespace {
@@ -50,17 +51,14 @@ std::string reference_path(const std::string& program) {
     return std::string(directory) + "/" + program;
 }
 
-// The console probe of the fault suite (faults/tools/console_probe.cpp) in `mode`: this edition's, as
-// program_command starts a program, or the native one.
+// The console probe of the fault suite (faults/tools/console_probe.cpp) in `mode`: this edition's, from
+// TEST_PROBE_DIR, or the native one.
 std::string probe_command(const std::string& mode, bool native = false) {
     if (native) return "exec '" + reference_path("fault_probe") + "' " + mode;
     const char* directory = std::getenv("TEST_PROBE_DIR");
     if (directory == nullptr || *directory == 0)
         throw std::runtime_error("TEST_PROBE_DIR names no folder of the probe");
-    const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
-    const char* suffix = std::getenv("TEST_PROGRAM_SUFFIX");
-    return std::string("exec ") + (runner != nullptr ? std::string(runner) + " " : "") + "'" + directory +
-           "/fault_probe" + (suffix != nullptr ? suffix : "") + "' " + mode;
+    return "exec " + program_command("fault_probe", directory) + " " + mode;
 }
 
 // Runs `command` through sh with the standard streams of `launch`.
@@ -77,13 +75,18 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-std::string temporary_file() {
-    char path[] = "/tmp/screens-windows-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) throw std::runtime_error("mkstemp");
-    close(fd);
-    return path;
-}
+// A file in a scratch folder of its own; both go with it.
+struct ScratchFile {
+    std::string directory = make_scratch_directory("screens-windows");
+    std::string path = directory + "/output";
+    ScratchFile() = default;
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile() {
+        std::remove(path.c_str());
+        rmdir(directory.c_str());
+    }
+};
 
 std::string three_digits(int number) {
     std::string digits = std::to_string(number);
@@ -113,15 +116,14 @@ TEST(WindowsEdition, WritesToAFileWhatTheNativeProgramWrites) {
         };
         for (const Input& input : inputs) {
             const std::string label = std::string(program.name) + ", " + input.name;
-            const std::string file = temporary_file();
+            const ScratchFile file;
             Launch launch;
             launch.input = input.stream;
             launch.input_bytes = input.keys;
-            const Outcome windows = run_shell(program_command(program.name) + " > '" + file + "'", launch);
-            const std::string written = read_file(file);
-            const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file + "'", launch);
-            const std::string expected = read_file(file);
-            std::remove(file.c_str());
+            const Outcome windows = run_shell(program_command(program.name) + " > '" + file.path + "'", launch);
+            const std::string written = read_file(file.path);
+            const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file.path + "'", launch);
+            const std::string expected = read_file(file.path);
             ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
             EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
             EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);

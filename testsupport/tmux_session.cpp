@@ -262,11 +262,12 @@ std::string environment_or(const char* name, const std::string& otherwise) {
 
 }  // namespace
 
-std::string program_path(const std::string& name) {
-    return environment_or("TEST_PROGRAM_DIR", PROGRAM_DIR) + "/" + name + environment_or("TEST_PROGRAM_SUFFIX", "");
+std::string program_path(const std::string& name, const std::string& directory) {
+    const std::string folder = directory.empty() ? environment_or("TEST_PROGRAM_DIR", PROGRAM_DIR) : directory;
+    return folder + "/" + name + environment_or("TEST_PROGRAM_SUFFIX", "");
 }
 
-std::string program_command(const std::string& name) {
+std::string program_command(const std::string& name, const std::string& directory) {
     const std::string runner = environment_or("TEST_PROGRAM_RUNNER", "");
-    return (runner.empty() ? "" : runner + " ") + "'" + program_path(name) + "'";
+    return (runner.empty() ? "" : runner + " ") + "'" + program_path(name, directory) + "'";
 }

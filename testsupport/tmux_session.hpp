@@ -101,11 +101,12 @@ void resize_pane(const TmuxSession& session, int width, int height);
 // From now on appends every byte the program writes to the pane to the file `path`; "" stops it.
 void copy_output(const TmuxSession& session, const std::string& path);
 
-// The path of a built program: in this build tree, or where TEST_PROGRAM_DIR names, with the file name
-// ending in TEST_PROGRAM_SUFFIX when it is set (".exe" for the Windows edition).
-std::string program_path(const std::string& name);
+// The path of a built program: in `directory` when one is given, else in this build tree or where
+// TEST_PROGRAM_DIR names; the file name ends in TEST_PROGRAM_SUFFIX when it is set (".exe" for the
+// Windows edition).
+std::string program_path(const std::string& name, const std::string& directory = "");
 
 // The shell command that starts a built program: its path, quoted, after the command TEST_PROGRAM_RUNNER
 // names when it is set ("wine"), so that the same tests run the Windows edition under wine. A test
 // that types Ctrl+C runs it by exec: a shell left waiting for it would end by the same Ctrl+C.
-std::string program_command(const std::string& name);
+std::string program_command(const std::string& name, const std::string& directory = "");
