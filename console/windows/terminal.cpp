@@ -16,6 +16,7 @@
 
 SignalNotes signal_notes;
 HANDLE break_event = nullptr;
+bool output_in_program_mode = false;
 
 namespace {
 
@@ -85,6 +86,7 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
 // ---- Modes ------------------------------------------------------------------------------------------------
 
 void restore_terminal() {
+    output_in_program_mode = false;
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_original);
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_original);
     if (modes.output_code_page != 0) SetConsoleOutputCP(modes.output_code_page);
@@ -94,6 +96,7 @@ void restore_terminal() {
 void enter_program_mode() {
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_program);
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_program);
+    output_in_program_mode = modes.output_saved;
     if (modes.output_code_page != 0) SetConsoleOutputCP(program_code_page);
     if (modes.input_code_page != 0) SetConsoleCP(program_code_page);
 }
