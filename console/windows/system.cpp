@@ -4,7 +4,8 @@
 // backspace, bell and its three escape sequences) become UTF-16 text through WriteConsoleW and cursor
 // moves and clears through the console's own calls: a console that takes the virtual-terminal mode need
 // not act on it (wine's keeps the escapes as text), and the glyphs of code page 866's control range
-// exist only as Unicode. To a file or a pipe the bytes go unchanged, the same plain UTF-8 as on POSIX.
+// exist only as Unicode. A line feed keeps the column, as on a terminal, while the console is in the
+// program's mode. To a file or a pipe the bytes go unchanged, the same plain UTF-8 as on POSIX.
 // Keys are read as console input records, each turned into the bytes a terminal sends for it
 // (key_events.hpp). Windows error codes become the C library's error numbers.
 #include "console/system.hpp"
