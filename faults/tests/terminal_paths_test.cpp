@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -569,6 +575,28 @@ Shown normal_start(const ProgramCase& program) {
     return shown;
 }
 
+// The program `path` that this run's recorder started, found among the processes once it runs: the
+// process whose program it is and whose parent's arguments name the run's folder.
+pid_t program_of(const Recorded& recorded, const std::string& path) {
+    const auto arguments_of = [](const std::string& pid) { return read_whole_file("/proc/" + pid + "/cmdline"); };
+    pid_t found = -1;
+    poll_until(10s, [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0]))) continue;
+            const std::string arguments = arguments_of(pid);
+            if (arguments.substr(0, arguments.find('\0')) != path) continue;
+            const std::string stat = read_whole_file("/proc/" + pid + "/stat");
+            const std::size_t close = stat.rfind(')');
+            if (close == std::string::npos || close + 4 >= stat.size()) continue;
+            const std::string parent = std::to_string(std::stol(stat.substr(close + 4)));
+            if (arguments_of(parent).find(recorded.directory) != std::string::npos) found = std::stoi(pid);
+        }
+        return found > 0;
+    });
+    return found;
+}
+
 // The name of the terminal a session's pane runs on ("/dev/pts/N").
 std::string pane_terminal(const TmuxSession& session) {
     Launch launch;
@@ -602,7 +630,8 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
                       true);
             send_keys(recorded.session, "Enter");
             recorded.before = wait_for_note(recorded, "before").value_or("");
-            recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+            // The whole job may stop before the recorder notes the program's pid.
+            recorded.pid = program_of(recorded, built_program(program.name));
             ASSERT_GT(recorded.pid, 0) << label;
             EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << label << ": stopped in the background";
             EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": settings changed";
@@ -629,24 +658,39 @@ TEST(JobControl, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothing) {
         recorded.session = start_tmux("exec " + command_line(recorded, Start{program.name, "", false, {}, ""}));
         recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
         ASSERT_GT(recorded.pid, 0) << program.name;
-        std::atomic<bool> storming{true};
-        std::thread storm([&] {
-            const pid_t pid = recorded.pid;
-            for (int round = 0; storming; ++round) {
-                kill(pid, round % 2 == 0 ? SIGTSTP : SIGSTOP);
-                std::this_thread::sleep_for(std::chrono::microseconds(300 + 100 * (round % 7)));
-                kill(pid, SIGCONT);
-                std::this_thread::sleep_for(std::chrono::microseconds(500 + 150 * (round % 5)));
-            }
-            kill(pid, SIGCONT);
-        });
+        // One storm from the start until the screen has been drawn, a second from the finishing keys to
+        // the end; between them, once the last redraw has settled, the screen and the cursor are those
+        // of an undisturbed start.
+        const auto storm_until = [&](const std::function<bool()>& calm) {
+            std::atomic<bool> storming{true};
+            std::thread storm([&] {
+                for (int round = 0; storming; ++round) {
+                    kill(recorded.pid, round % 2 == 0 ? SIGTSTP : SIGSTOP);
+                    std::this_thread::sleep_for(std::chrono::microseconds(300 + 100 * (round % 7)));
+                    kill(recorded.pid, SIGCONT);
+                    std::this_thread::sleep_for(std::chrono::microseconds(500 + 150 * (round % 5)));
+                }
+                kill(recorded.pid, SIGCONT);
+            });
+            const bool calmed = calm();
+            storming = false;
+            storm.join();
+            return calmed;
+        };
+        EXPECT_TRUE(storm_until([&] {
+            return poll_until(10s, [&] { return capture_screen(recorded.session) == padded(normal.screen); });
+        })) << program.name;
         recorded.before = wait_for_note(recorded, "before").value_or("");
         EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << program.name;
-        EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << program.name;
-        send_keys(recorded.session, program.finishing_keys, true);
-        const std::optional<std::string> status = wait_for_note(recorded, "status");
-        storming = false;
-        storm.join();
+        EXPECT_TRUE(poll_until(10s, [&] { return cursor_position(recorded.session) == normal.cursor; }))
+            << program.name << ": the cursor is at " << cursor_position(recorded.session).first << ","
+            << cursor_position(recorded.session).second;
+        std::optional<std::string> status;
+        storm_until([&] {
+            send_keys(recorded.session, program.finishing_keys, true);
+            status = wait_for_note(recorded, "status");
+            return status.has_value();
+        });
         EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
         expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
     }
@@ -678,7 +722,8 @@ TEST(ForeignTerminal, CtrlCOnATerminalOfAnotherSessionReachesOnlyTheProgram) {
         const std::string before = terminal_settings(other);
         const std::string directory = make_directory();
         TmuxSession launcher = start_tmux("'" + built_program(program.name) + "' <" + terminal + " >" + terminal +
-                                          " 2>&1; echo $? > " + directory + "/status; exec sleep 100000");
+                                          " 2>&1; echo $? > " + directory + "/status.partial; mv " + directory +
+                                          "/status.partial " + directory + "/status; exec sleep 100000");
         SessionGuard launcher_guard{launcher};
         ASSERT_TRUE(poll_until(
             10s, [&] { return terminal_settings(other) != before; }, 10ms))
@@ -735,10 +780,17 @@ TEST(JobControl, InTheBackgroundOfAGroupNoShellCanContinueTheProgramEndsAtOnce) 
     ASSERT_TRUE(wait_for_text(recorded.session, shell_prompt, 10s));
     recorded.before = terminal_settings(recorded.session);
     const std::string notes = "'" + recorded.directory + "'";
+    // It starts only once the shell has shown its next prompt, and so has the terminal back.
+    const std::string hold = recorded.directory + "/hold";
+    std::fclose(std::fopen(hold.c_str(), "w"));
     send_keys(recorded.session,
-              "( ( '" + built_program("heapsort") + "' 2>" + notes + "/error; echo $? >" + notes + "/status ) & )",
+              "( ( while [ -e " + notes + "/hold ]; do sleep 0.01; done; '" + built_program("heapsort") + "' 2>" +
+                  notes + "/error; echo $? >" + notes + "/status.partial; mv " + notes + "/status.partial " + notes +
+                  "/status ) & )",
               true);
     send_keys(recorded.session, "Enter");
+    ASSERT_TRUE(poll_until(10s, [&] { return occurrences(capture_screen(recorded.session), shell_prompt) >= 2; }));
+    unlink(hold.c_str());
     EXPECT_EQ(wait_for_note(recorded, "status").value_or("none"), "5\n");
     EXPECT_EQ(read_whole_file(recorded.directory + "/error").rfind("Runtime error 005 at ", 0), 0u);
     EXPECT_EQ(terminal_settings(recorded.session), recorded.before);
