@@ -23,13 +23,6 @@ const LineProgramRun* run_of(const char* program) {
     return nullptr;
 }
 
-std::vector<ProgramCase> line_programs() {
-    std::vector<ProgramCase> programs;
-    for (const ProgramCase& program : suite_programs)
-        if (program.reads_line) programs.push_back(program);
-    return programs;
-}
-
 // `screen` with `typed` echoed at the end of line `line`, where the cursor waits.
 Lines with_echo(Lines screen, int line, const std::string& typed) {
     if (static_cast<int>(screen.size()) < line) screen.resize(static_cast<std::size_t>(line));

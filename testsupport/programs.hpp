@@ -2,13 +2,15 @@
 //
 // The rows are the table of programs in cmake/programs.cmake, which the build writes into
 // suite_programs.inc: a program added there is run by every test that loops over suite_programs.
-// suite_program(name) finds one row and throws std::out_of_range for a name that is not in it.
+// suite_program(name) finds one row and throws std::out_of_range for a name that is not in it;
+// line_programs() gives the rows of the programs that wait for a line.
 #pragma once
 
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ProgramCase {
     const char* name;
@@ -24,6 +26,13 @@ inline const ProgramCase& suite_program(std::string_view name) {
     for (const ProgramCase& program : suite_programs)
         if (name == program.name) return program;
     throw std::out_of_range("no program " + std::string(name) + " in the table of programs");
+}
+
+inline std::vector<ProgramCase> line_programs() {
+    std::vector<ProgramCase> programs;
+    for (const ProgramCase& program : suite_programs)
+        if (program.reads_line) programs.push_back(program);
+    return programs;
 }
 
 // GoogleTest names a row by its program in a parameterised test's description.

@@ -84,13 +84,6 @@ Typed type_into(const ProgramCase& program, const std::string& screen, const std
     return typed;
 }
 
-std::vector<ProgramCase> line_programs() {
-    std::vector<ProgramCase> programs;
-    for (const ProgramCase& program : suite_programs)
-        if (program.reads_line) programs.push_back(program);
-    return programs;
-}
-
 // True when the echo holds no control byte but backspace, line ends and the escape that starts a move of
 // the cursor (taking a character back from the line above, once the typed line has wrapped; which
 // sequences may follow it terminal_output_fault checks).
