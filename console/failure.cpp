@@ -1,5 +1,7 @@
 #include "console/failure.hpp"
 
+#include <errno.h>
+
 #include <string_view>
 
 #include "console/cp866.hpp"
@@ -49,11 +51,16 @@ void add_hex(Report& report, std::uintptr_t value) {
     while (digits > 0) add(report, &hex[--digits], 1);
 }
 
-// Writes all of `bytes` to `fd`; gives up on a failed write, whose own failure nothing could report.
+// Writes all of `bytes` to `fd`, waiting while it is full (EAGAIN: left non-blocking by another
+// program); gives up on a failed write, whose own failure nothing could report.
 void write_all(int fd, const char* bytes, int count) {
     while (count > 0) {
         const std::ptrdiff_t done =
             retry_interrupted([&] { return system_calls.write(fd, bytes, static_cast<std::size_t>(count)); });
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (system_calls.wait_writable(fd) < 0) return;
+            continue;
+        }
         if (done <= 0) return;
         bytes += done;
         count -= static_cast<int>(done);

@@ -215,6 +215,12 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
             errno = stand_in.script.error_write_error;
             return -1;
         }
+        if (stand_in.script.busy_error_writes && !stand_in.found_busy) {
+            stand_in.found_busy = true;
+            errno = EAGAIN;
+            return -1;
+        }
+        stand_in.found_busy = false;
         if (stand_in.script.short_error_writes && count > 1) count /= 2;
         stand_in.errors.append(bytes, count);
         return static_cast<std::ptrdiff_t>(count);

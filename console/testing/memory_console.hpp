@@ -47,6 +47,7 @@ struct MemoryScript {
     bool busy_writes = false;         // every write finds the output full (EAGAIN) once before it goes through
     int error_write_error = 0;        // every write to standard error fails with this error number (0: none)
     bool short_error_writes = false;  // every write to standard error takes only half of what it is given
+    bool busy_error_writes = false;   // every write to standard error finds it full (EAGAIN) once first
     int failing_read = 0;             // the N-th read of standard input fails (from 1; 0: none)
     int read_error = EIO;
     int modes_error = 0;            // setting the terminal's modes fails with this error number (0: never)

@@ -375,24 +375,27 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
     }
 }
 
-TEST(ConsoleFailures, TheReportSurvivesAShortWriteAndAFailedOneStillEndsWithTheStatus) {
+TEST(ConsoleFailures, TheReportSurvivesAShortOrBusyWriteAndAFailedOneStillEndsWithTheStatus) {
     struct Case {
         const char* name;
         int error_write_error;  // every write to standard error fails with this (0: none does)
         bool short_error_writes;
-        bool reported;  // the whole report reaches standard error
+        bool busy_error_writes;  // each write first finds standard error full (EAGAIN)
+        bool reported;           // the whole report reaches standard error
     };
     const Case cases[] = {
-        {"standard error takes all", 0, false, true},
-        {"standard error takes half of each write", 0, true, true},
-        {"standard error is full", ENOSPC, false, false},
-        {"standard error is closed", EBADF, false, false},
+        {"standard error takes all", 0, false, false, true},
+        {"standard error takes half of each write", 0, true, false, true},
+        {"standard error, left non-blocking, is full for a moment", 0, false, true, true},
+        {"standard error is full", ENOSPC, false, false, false},
+        {"standard error is closed", EBADF, false, false, false},
     };
     for (const Case& c : cases) {
         MemoryScript script;
         script.failing_write = 1;
         script.write_error = EIO;
         script.short_error_writes = c.short_error_writes;
+        script.busy_error_writes = c.busy_error_writes;
         script.error_write_error = c.error_write_error;
         script.chunks = {"\r"};
         const MemoryRun run = run_script(
