@@ -1,38 +1,45 @@
-# The suite's programs, one row each: the name, the key that takes it through to its normal end, and
-# whether it waits for a line ("line") or reads single keys ("keys"). This is the one list of them:
-# the packaging, the manual pages (whose shared sections take the key and the kind of input from
+# The suite's programs, one row each: the name, the key that takes it through to its normal end,
+# whether it waits for a line ("line") or reads single keys ("keys"), and the folder of its sources.
+# This is the one list of them: the build adds each folder (CMakeLists.txt), the packaging, the manual pages (whose shared sections take the key and the kind of input from
 # here) and the fault suite take them from the variables below, the tests from the header written
 # below (see testsupport/programs.hpp) and the table of the programs' bodies written below
 # (testsupport/program_bodies.hpp), and bench/run and scripts/readme-screens read the names from
 # the rows themselves (scripts/program-names), so keep each row on one line of its own.
 set(suite_program_table
-  "hashprobe   3      keys"
-  "listmerge   Enter  line"
-  "sortsearch  Enter  line"
-  "selectsort  Enter  line"
-  "shakersort  Enter  line"
-  "shellsort   Enter  line"
-  "heapsort    Enter  line"
+  "hashprobe   3      keys  hashprobe"
+  "listmerge   Enter  line  listmerge"
+  "sortsearch  Enter  line  sortsearch"
+  "selectsort  Enter  line  arraysorts/selectsort"
+  "shakersort  Enter  line  arraysorts/shakersort"
+  "shellsort   Enter  line  arraysorts/shellsort"
+  "heapsort    Enter  line  arraysorts/heapsort"
 )
 
-# suite_programs: the names; suite_program_<name>_key and suite_program_<name>_input: its other two columns.
+# suite_programs: the names; suite_program_<name>_key, suite_program_<name>_input and
+# suite_program_<name>_folder: its other three columns.
 set(suite_programs "")
 set(suite_program_rows "")
 foreach(row IN LISTS suite_program_table)
   string(REGEX MATCHALL "[^ ]+" fields "${row}")
   list(LENGTH fields field_count)
-  if(NOT field_count EQUAL 3)
-    message(FATAL_ERROR "cmake/programs.cmake: the row \"${row}\" needs a name, a key and line or keys")
+  if(NOT field_count EQUAL 4)
+    message(FATAL_ERROR
+            "cmake/programs.cmake: the row \"${row}\" needs a name, a key, line or keys, and the program's folder")
   endif()
   list(GET fields 0 name)
   list(GET fields 1 key)
   list(GET fields 2 input)
+  list(GET fields 3 folder)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    message(FATAL_ERROR "cmake/programs.cmake: ${name}'s folder ${folder} has no CMakeLists.txt")
+  endif()
   if(NOT input MATCHES "^(line|keys)$")
     message(FATAL_ERROR "cmake/programs.cmake: ${name} reads a \"line\" or \"keys\", not \"${input}\"")
   endif()
   list(APPEND suite_programs ${name})
   set(suite_program_${name}_key ${key})
   set(suite_program_${name}_input ${input})
+  set(suite_program_${name}_folder ${folder})
   # The bytes a terminal sends for the key: Enter is a carriage return, any other key is itself.
   if(key STREQUAL "Enter")
     set(bytes "\\r")
