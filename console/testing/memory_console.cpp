@@ -22,9 +22,11 @@ struct ProgramEnded {
 // each as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
 // width + 1, as tmux reports it), where only the next glyph starts a new line: a line feed keeps that
 // column, a backspace goes back into the last column, and only a carriage return or a cursor move
-// takes it back inside the line.
+// takes it back inside the line. A backspace in the first column goes back to the last column of the
+// line above only where a glyph went on from that line into this one.
 struct MemoryTerminal {
     Screen screen;
+    bool wrapped[screen_max_lines] = {};  // [line - 1]: a glyph went on from this line into the next
     std::vector<std::string> scrolled_off;
     std::string sequence;  // an escape sequence being read, from its ESC
     int utf8_code = 0;
@@ -41,14 +43,18 @@ void move_down(MemoryTerminal& terminal) {
         return;
     }
     terminal.scrolled_off.push_back(screen_line(screen, 1));
-    for (int line = 1; line < screen.height; ++line)
+    for (int line = 1; line < screen.height; ++line) {
         std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
+        terminal.wrapped[line - 1] = terminal.wrapped[line];
+    }
     std::memset(screen.cells[screen.height - 1], ' ', static_cast<std::size_t>(screen.width));
+    terminal.wrapped[screen.height - 1] = false;
 }
 
 void show_glyph(MemoryTerminal& terminal, int code) {
     Screen& screen = terminal.screen;
     if (screen.column > screen.width) {
+        terminal.wrapped[screen.line - 1] = true;
         screen.column = 1;
         move_down(terminal);
     }
@@ -61,8 +67,10 @@ void run_sequence(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
     const std::string& sequence = terminal.sequence;
     if (sequence == "\x1b[2J") {
-        for (int line = 0; line < screen.height; ++line)
+        for (int line = 0; line < screen.height; ++line) {
             std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
+            terminal.wrapped[line] = false;
+        }
     } else if (sequence.back() == 'H') {
         int line = 1;
         int column = 1;
@@ -92,7 +100,12 @@ void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
     case '\r': screen.column = 1; return;
     case '\n': move_down(terminal); return;
     case '\b':
-        if (screen.column > 1) --screen.column;
+        if (screen.column > 1) {
+            --screen.column;
+        } else if (screen.line > 1 && terminal.wrapped[screen.line - 2]) {
+            --screen.line;
+            screen.column = screen.width;
+        }
         return;
     case '\a': return;
     default: break;

@@ -274,7 +274,8 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
     // Three rulers of 60 columns, then a prompt and 50 typed letters: the cursor stands in column 52.
     // In 40 columns the window shows columns 13 to 52, the cursor in its last column. A letter typed
     // there leaves the terminal's cursor past that column, where Backspace must still take back that
-    // letter and no other (the blank goes into the last column, as tmux puts it).
+    // letter and no other (the blank goes into the last column, as tmux puts it); the next letter goes
+    // on to the next line, from whose first column Backspace goes back up.
     const std::string ruler = "012345678901234567890123456789012345678901234567890123456789";
     const std::string shown_ruler = ruler.substr(12, 40);
     const std::string typed(50, 'x');
@@ -293,6 +294,12 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
          5},
         {"a letter there taken back",
          {"y", "\x7f", "\r"},
+         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
+         1,
+         5},
+        // The second letter goes on to the next line, and the second Backspace back up from its start.
+        {"two letters there, both taken back",
+         {"yz", "\x7f", "\x7f", "\r"},
          {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
          1,
          5},

@@ -517,7 +517,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     const std::vector<std::string> screen = capture_screen(recorded.session);
     const auto [column, line] = cursor_position(recorded.session);
     ASSERT_GT(column, 40);
-    ASSERT_LE(line, 12);
+    ASSERT_EQ(line, 12);  // the last line of the window below, which a letter going on to the next scrolls
     send_keys(recorded.session, "C-z");
     ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
     resize_pane(recorded.session, 40, 12);
@@ -537,6 +537,19 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     send_keys(recorded.session, "BSpace");
     EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
     EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    // Two letters: the second goes on to a new line, which scrolls the window, and the second Backspace
+    // goes back up from that line's first column to take back the first letter.
+    send_keys(recorded.session, "yz", true);
+    std::vector<std::string> scrolled(part.begin() + 1, part.end());
+    scrolled.back() += "y";
+    scrolled.emplace_back("z");
+    EXPECT_EQ(wait_for_screen(recorded.session, scrolled, 10s), padded(scrolled));
+    send_keys(recorded.session, "BSpace");
+    send_keys(recorded.session, "BSpace");
+    std::vector<std::string> taken_back(part.begin() + 1, part.end());
+    taken_back.emplace_back("");
+    EXPECT_EQ(wait_for_screen(recorded.session, taken_back, 10s), padded(taken_back));
+    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line - 1));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "heapsort");
 }
