@@ -18,9 +18,10 @@ constexpr int page_lines = 25;
 
 bool is_standard(int fd) { return fd == standard_input || fd == standard_output || fd == standard_error; }
 
-// Without job control in a page, Ctrl+Z and Ctrl+\ stop and quit nothing; a terminal whose line
-// discipline takes them for signals never passes them on as keys, so neither does the page.
-bool signal_only_key(unsigned char byte) { return byte == 'Z' - '@' || byte == '\\' - '@'; }
+// Without job control in a page, Ctrl+\ quits nothing; a terminal whose line discipline takes it for a
+// signal never passes it on as a key, so neither does the page. (Ctrl+Z, which comes as a key wherever
+// Ctrl+C does, the input layer drops itself.)
+bool signal_only_key(unsigned char byte) { return byte == '\\' - '@'; }
 
 std::ptrdiff_t read_keys(int fd, void* data, std::size_t count) {
     if (fd != standard_input) {
