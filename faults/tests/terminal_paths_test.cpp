@@ -118,6 +118,15 @@ void expect_end(const Recorded& recorded, const std::string& status, const std::
     EXPECT_EQ(wait_for_note(recorded, "after").value_or(""), recorded.before) << label << ": terminal not restored";
 }
 
+// The screen and the cursor as expected at one look: the screen may be whole while the cursor is still
+// on its way (a redraw puts it back last), so a look at the cursor after the screen would race it.
+void expect_screen_and_cursor(const TmuxSession& session, const std::vector<std::string>& screen,
+                              std::pair<int, int> cursor, const std::string& label) {
+    const ShownScreen shown = wait_for_screen_and_cursor(session, screen, cursor);
+    EXPECT_EQ(shown.screen, padded(screen)) << label;
+    EXPECT_EQ(shown.cursor, cursor) << label;
+}
+
 // What a window of `width` x `height` shows of `screen` from line `top` and column `left` (both from 1),
 // each line's trailing blanks removed.
 std::vector<std::string> window_part(const std::vector<std::string>& screen, int top, int left, int width, int height) {
@@ -280,8 +289,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": normal mode while stopped";
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
-            EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << label;
-            EXPECT_EQ(cursor_position(recorded.session), cursor) << label;
+            expect_screen_and_cursor(recorded.session, screen, cursor, label);
             EXPECT_EQ(terminal_settings(recorded.session), program_mode) << label;
         }
         if (program.reads_line) {
@@ -310,8 +318,7 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
             resize_pane(recorded.session, 132, 43);
             resize_pane(recorded.session, 80, 25);
         }
-        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << program.name;
-        EXPECT_EQ(cursor_position(recorded.session), cursor) << program.name;
+        expect_screen_and_cursor(recorded.session, screen, cursor, program.name);
         send_keys(recorded.session, program.reads_line ? "x" : "2", true);
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
         copy_output(recorded.session, "");
@@ -447,8 +454,7 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     ASSERT_TRUE(
         wait_for_text(recorded.session, std::string(static_cast<std::size_t>(80 - cursor.first + 1), 'x'), 10s));
     send_keys(recorded.session, "Escape");
-    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
-    EXPECT_EQ(cursor_position(recorded.session), cursor);
+    expect_screen_and_cursor(recorded.session, screen, cursor, "");
     // Again, taken back one by one across the wrap, then a new word where the line began.
     send_keys(recorded.session, std::string(82, 'y'), true);
     for (int i = 0; i < 82; ++i) send_keys(recorded.session, "BSpace");
@@ -492,15 +498,13 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         const int top = line > c.lines ? line - c.lines + 1 : 1;
         const std::vector<std::string> part = window_part(screen, top, 1, 40, c.lines);
         ASSERT_LE(column, 40) << c.name;
-        EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part)) << c.name;
-        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1)) << c.name;
+        expect_screen_and_cursor(recorded.session, part, std::make_pair(column, line - top + 1), c.name);
         const std::string redrawn = "\x1b[H\x1b[2J\x1b[1;1H" + part[0];
         EXPECT_TRUE(wait_for_file_text(written, redrawn, 10s)) << c.name;
         copy_output(recorded.session, "");
         // The window grows back: the whole screen returns, and typing goes on where it was.
         resize_pane(recorded.session, 80, 25);
-        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << c.name;
-        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line)) << c.name;
+        expect_screen_and_cursor(recorded.session, screen, std::make_pair(column, line), c.name);
         send_keys(recorded.session, "d", true);
         EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s)) << c.name;
         send_keys(recorded.session, "Enter");
@@ -526,8 +530,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     // The window's 40 columns end with the cursor's, in the last of them.
     const int left = column - 40 + 1;
     const std::vector<std::string> part = window_part(screen, 1, left, 40, 12);
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
     // A letter typed there leaves the cursor past the window's last column; Backspace takes back that
     // letter and no other.
     send_keys(recorded.session, "y", true);
@@ -535,8 +538,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     with_letter[static_cast<std::size_t>(line - 1)] += "y";
     EXPECT_EQ(wait_for_screen(recorded.session, with_letter, 10s), padded(with_letter));
     send_keys(recorded.session, "BSpace");
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "heapsort");
 }
@@ -638,8 +640,7 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             EXPECT_FALSE(file_exists(recorded.directory + "/status")) << label;
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
-            EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << label;
-            EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << label;
+            expect_screen_and_cursor(recorded.session, normal.screen, normal.cursor, label);
             send_keys(recorded.session, program.finishing_keys, true);
             expect_end(recorded, "exit 0", label);
         }
