@@ -102,6 +102,13 @@ Recorded start_recorded(const std::string& program, const std::string& argument 
     return start_recorded(Start{program, argument, job_control, {}, ""});
 }
 
+// Sends `signal_number` to the program alone. A pid that was never noted (-1) must not reach kill:
+// kill(-1, ...) signals every process the test may signal, under root all but init.
+void signal_program(pid_t pid, int signal_number) {
+    ASSERT_GT(pid, 0) << "the program's pid was never noted";
+    kill(pid, signal_number);
+}
+
 // Ends a recorded run however the test leaves it, a failed ASSERT included: its tmux and its folder go.
 struct RecordedGuard {
     Recorded& recorded;
@@ -254,7 +261,7 @@ TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
             Recorded recorded = start_recorded(program.name);
             const RecordedGuard guard{recorded};
             const std::vector<std::string> screen = capture_screen(recorded.session);
-            kill(recorded.pid, signal_number);
+            signal_program(recorded.pid, signal_number);
             const std::string label = std::string(program.name) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
             EXPECT_EQ(capture_screen(recorded.session), screen) << label << ": nothing more is written";
@@ -348,7 +355,7 @@ struct Action {
 
 void perform(const Recorded& recorded, const Action& action, pid_t target) {
     if (action.signal_number != 0)
-        kill(target, action.signal_number);
+        signal_program(target, action.signal_number);
     else
         send_keys(recorded.session, action.keys);
 }
@@ -370,7 +377,7 @@ TEST(TerminalPaths, EverySignalThatEndsTheProgramRestoresTheModeAndEndsByIt) {
         for (const int signal_number : signals) {
             Recorded recorded = start_recorded(program);
             const RecordedGuard guard{recorded};
-            kill(recorded.pid, signal_number);
+            signal_program(recorded.pid, signal_number);
             const std::string label = std::string(program) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
         }
