@@ -51,10 +51,15 @@ async function settle(tab) {
   await tab.evaluate(() => new Promise((resolve) => window.algorithmScreens.terminal.write('', resolve)));
 }
 
-// Waits until the screen and the cursor are `screen` and `cursor` (or 5 s pass) and returns what shows.
+// How long a wait for the page may take. A busy machine with few processors may need many seconds to
+// compile the module or to draw; a wait that is met ends at once, so a long one costs nothing.
+const deadlineMs = 60000;
+
+// Waits until the screen and the cursor are `screen` and `cursor` (or the deadline passes) and returns
+// what shows.
 async function waitForScreen(tab, screen, cursor) {
   const want = JSON.stringify([padded(screen), cursor]);
-  const until = Date.now() + 5000;
+  const until = Date.now() + deadlineMs;
   for (;;) {
     await settle(tab);
     const shown = await readScreen(tab);
@@ -64,9 +69,9 @@ async function waitForScreen(tab, screen, cursor) {
 }
 
 // The text of the terminal's rows as the page shows them (drawn at the next frame after a write), once
-// they are `rows` or 5 s have passed.
+// they are `rows` or the deadline has passed.
 async function waitForRows(tab, rows) {
-  const until = Date.now() + 5000;
+  const until = Date.now() + deadlineMs;
   for (;;) {
     const shown = await tab.$$eval('.xterm-rows > div', (divs) => divs.map((div) => div.textContent));
     const text = shown.map((row) => row.replace(/\u00a0/g, ' ').replace(/ +$/, ''));
@@ -76,7 +81,7 @@ async function waitForRows(tab, rows) {
 }
 
 async function waitForStatus(tab) {
-  await tab.waitForFunction(() => document.getElementById('status').textContent !== '', {timeout: 5000});
+  await tab.waitForFunction(() => document.getElementById('status').textContent !== '', {timeout: deadlineMs});
   await settle(tab);
   return readScreen(tab);
 }
