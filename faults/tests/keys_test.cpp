@@ -3,9 +3,11 @@
 // are put together, a lone Escape comes within the wait plus 50 ms, and unknown sequences and replies
 // vanish whole.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "console/keys.hpp"  // escape_wait_ms, the wait that ends a lone Escape
 #include "fault_processes.hpp"
 #include "testsupport/key_encodings.hpp"
+#include "testsupport/polling.hpp"
 
 namespace {
 
@@ -61,6 +64,64 @@ void end_key_probe(KeyProbe& probe) {
     finish_program(probe.running, 5s);
 }
 
+// The bytes the probe has read so far (it reads nothing but its terminal).
+long bytes_read(const KeyProbe& probe) {
+    std::istringstream io(read_whole_file("/proc/" + std::to_string(probe.running.pid) + "/io"));
+    std::string name;
+    long count = 0;
+    while (io >> name >> count)
+        if (name == "rchar:") return count;
+    return -1;
+}
+
+// True once the probe has read `count` bytes in all and waits for the next with no time limit: a wait
+// for the rest of a sequence it began has run out, or it began none. Its wait is ppoll, whose third
+// argument, the limit, is then a null pointer.
+bool waits_without_limit(const KeyProbe& probe, long count) {
+    if (bytes_read(probe) < count) return false;
+    std::istringstream call(read_whole_file("/proc/" + std::to_string(probe.running.pid) + "/syscall"));
+    long number = -1;
+    std::string descriptors;
+    std::string descriptor_count;
+    std::string limit;
+    call >> number >> descriptors >> descriptor_count >> limit;
+    return number == SYS_ppoll && limit == "0x0";
+}
+
+// Types the pieces one after another. A gap shorter than the Escape wait must be one on the
+// terminal too: a try in which the test itself was held up longer than the wait between two pieces
+// proves nothing and is typed again; false if no try managed it. A longer gap begins only once the
+// probe has read the piece before it and its wait has run out, which a pause alone cannot promise on
+// a busy machine.
+bool type_pieces(KeyProbe& probe, const std::vector<std::string>& pieces, int gap_ms) {
+    const bool within_wait = gap_ms < escape_wait_ms;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        bool in_time = true;
+        auto typed = std::chrono::steady_clock::now();
+        long typed_bytes = bytes_read(probe);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                if (!within_wait) {
+                    EXPECT_TRUE(poll_until(10s, [&] { return waits_without_limit(probe, typed_bytes); }))
+                        << "the probe never waited";
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+                in_time =
+                    in_time && std::chrono::steady_clock::now() - typed < std::chrono::milliseconds(escape_wait_ms);
+            }
+            type_keys(probe.running, pieces[i]);
+            typed = std::chrono::steady_clock::now();
+            typed_bytes += static_cast<long>(pieces[i].size());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * escape_wait_ms));
+        if (!within_wait || in_time) return true;
+        // What the late try gave is taken away before the next.
+        type_keys(probe.running, "|");
+        codes_until(probe, '|');
+    }
+    return false;
+}
+
 }  // namespace
 
 // Rows holding a byte the terminal acts on itself (Ctrl+C, Ctrl+\, Ctrl+Z) are left to the unit test.
@@ -68,10 +129,13 @@ TEST(KeysFromATerminal, EveryEncodingInTheTableGivesItsCodes) {
     KeyProbe probe = start_key_probe();
     for (const auto& row : key_encodings::table) {
         if (row.bytes.find_first_of("\x03\x1a\x1c") != std::string_view::npos) continue;
+        const long typed_bytes = bytes_read(probe) + static_cast<long>(row.bytes.size());
         type_keys(probe.running, row.bytes);
         // A lone Escape, or Escape and an introducer, is a key once the wait has run out.
-        if (key_encodings::pause_tells(row.bytes, row.bytes.size()))
-            std::this_thread::sleep_for(std::chrono::milliseconds(4 * escape_wait_ms));
+        if (key_encodings::pause_tells(row.bytes, row.bytes.size())) {
+            EXPECT_TRUE(poll_until(10s, [&] { return waits_without_limit(probe, typed_bytes); }))
+                << row.terminal << ": " << row.key;
+        }
         type_keys(probe.running, "|");
         Codes expected = row.codes;
         expected.push_back('|');
@@ -108,11 +172,7 @@ TEST(KeysFromATerminal, SplitSequencesLoneEscapesAndUnknownSequences) {
     };
     KeyProbe probe = start_key_probe();
     for (const Case& c : cases) {
-        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
-            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.gap_ms));
-            type_keys(probe.running, c.pieces[i]);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4 * escape_wait_ms));
+        ASSERT_TRUE(type_pieces(probe, c.pieces, c.gap_ms)) << c.name << ": never typed within the wait";
         type_keys(probe.running, "|");
         Codes expected = c.codes;
         expected.push_back('|');

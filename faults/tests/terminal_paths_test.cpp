@@ -102,6 +102,13 @@ Recorded start_recorded(const std::string& program, const std::string& argument 
     return start_recorded(Start{program, argument, job_control, {}, ""});
 }
 
+// Sends `signal_number` to the program alone. A pid that was never noted (-1) must not reach kill:
+// kill(-1, ...) signals every process the test may signal, under root all but init.
+void signal_program(pid_t pid, int signal_number) {
+    ASSERT_GT(pid, 0) << "the program's pid was never noted";
+    kill(pid, signal_number);
+}
+
 // Ends a recorded run however the test leaves it, a failed ASSERT included: its tmux and its folder go.
 struct RecordedGuard {
     Recorded& recorded;
@@ -116,6 +123,15 @@ void expect_end(const Recorded& recorded, const std::string& status, const std::
     EXPECT_EQ(wait_for_note(recorded, "status").value_or("none"), status) << label;
     EXPECT_FALSE(recorded.before.empty()) << label;
     EXPECT_EQ(wait_for_note(recorded, "after").value_or(""), recorded.before) << label << ": terminal not restored";
+}
+
+// The screen and the cursor as expected at one look: the screen may be whole while the cursor is still
+// on its way (a redraw puts it back last), so a look at the cursor after the screen would race it.
+void expect_screen_and_cursor(const TmuxSession& session, const std::vector<std::string>& screen,
+                              std::pair<int, int> cursor, const std::string& label) {
+    const ShownScreen shown = wait_for_screen_and_cursor(session, screen, cursor);
+    EXPECT_EQ(shown.screen, padded(screen)) << label;
+    EXPECT_EQ(shown.cursor, cursor) << label;
 }
 
 // What a window of `width` x `height` shows of `screen` from line `top` and column `left` (both from 1),
@@ -245,7 +261,7 @@ TEST(TerminalPaths, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
             Recorded recorded = start_recorded(program.name);
             const RecordedGuard guard{recorded};
             const std::vector<std::string> screen = capture_screen(recorded.session);
-            kill(recorded.pid, signal_number);
+            signal_program(recorded.pid, signal_number);
             const std::string label = std::string(program.name) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
             EXPECT_EQ(capture_screen(recorded.session), screen) << label << ": nothing more is written";
@@ -280,8 +296,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": normal mode while stopped";
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
-            EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << label;
-            EXPECT_EQ(cursor_position(recorded.session), cursor) << label;
+            expect_screen_and_cursor(recorded.session, screen, cursor, label);
             EXPECT_EQ(terminal_settings(recorded.session), program_mode) << label;
         }
         if (program.reads_line) {
@@ -310,8 +325,7 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
             resize_pane(recorded.session, 132, 43);
             resize_pane(recorded.session, 80, 25);
         }
-        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << program.name;
-        EXPECT_EQ(cursor_position(recorded.session), cursor) << program.name;
+        expect_screen_and_cursor(recorded.session, screen, cursor, program.name);
         send_keys(recorded.session, program.reads_line ? "x" : "2", true);
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
         copy_output(recorded.session, "");
@@ -341,7 +355,7 @@ struct Action {
 
 void perform(const Recorded& recorded, const Action& action, pid_t target) {
     if (action.signal_number != 0)
-        kill(target, action.signal_number);
+        signal_program(target, action.signal_number);
     else
         send_keys(recorded.session, action.keys);
 }
@@ -363,7 +377,7 @@ TEST(TerminalPaths, EverySignalThatEndsTheProgramRestoresTheModeAndEndsByIt) {
         for (const int signal_number : signals) {
             Recorded recorded = start_recorded(program);
             const RecordedGuard guard{recorded};
-            kill(recorded.pid, signal_number);
+            signal_program(recorded.pid, signal_number);
             const std::string label = std::string(program) + " signal " + std::to_string(signal_number);
             expect_end(recorded, "signal " + std::to_string(signal_number), label);
         }
@@ -447,8 +461,7 @@ TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {
     ASSERT_TRUE(
         wait_for_text(recorded.session, std::string(static_cast<std::size_t>(80 - cursor.first + 1), 'x'), 10s));
     send_keys(recorded.session, "Escape");
-    EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen));
-    EXPECT_EQ(cursor_position(recorded.session), cursor);
+    expect_screen_and_cursor(recorded.session, screen, cursor, "");
     // Again, taken back one by one across the wrap, then a new word where the line began.
     send_keys(recorded.session, std::string(82, 'y'), true);
     for (int i = 0; i < 82; ++i) send_keys(recorded.session, "BSpace");
@@ -492,15 +505,13 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         const int top = line > c.lines ? line - c.lines + 1 : 1;
         const std::vector<std::string> part = window_part(screen, top, 1, 40, c.lines);
         ASSERT_LE(column, 40) << c.name;
-        EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part)) << c.name;
-        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line - top + 1)) << c.name;
+        expect_screen_and_cursor(recorded.session, part, std::make_pair(column, line - top + 1), c.name);
         const std::string redrawn = "\x1b[H\x1b[2J\x1b[1;1H" + part[0];
         EXPECT_TRUE(wait_for_file_text(written, redrawn, 10s)) << c.name;
         copy_output(recorded.session, "");
         // The window grows back: the whole screen returns, and typing goes on where it was.
         resize_pane(recorded.session, 80, 25);
-        EXPECT_EQ(wait_for_screen(recorded.session, screen, 10s), padded(screen)) << c.name;
-        EXPECT_EQ(cursor_position(recorded.session), std::make_pair(column, line)) << c.name;
+        expect_screen_and_cursor(recorded.session, screen, std::make_pair(column, line), c.name);
         send_keys(recorded.session, "d", true);
         EXPECT_TRUE(wait_for_text(recorded.session, "abcd", 10s)) << c.name;
         send_keys(recorded.session, "Enter");
@@ -526,8 +537,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     // The window's 40 columns end with the cursor's, in the last of them.
     const int left = column - 40 + 1;
     const std::vector<std::string> part = window_part(screen, 1, left, 40, 12);
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
     // A letter typed there leaves the cursor past the window's last column; Backspace takes back that
     // letter and no other.
     send_keys(recorded.session, "y", true);
@@ -535,8 +545,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     with_letter[static_cast<std::size_t>(line - 1)] += "y";
     EXPECT_EQ(wait_for_screen(recorded.session, with_letter, 10s), padded(with_letter));
     send_keys(recorded.session, "BSpace");
-    EXPECT_EQ(wait_for_screen(recorded.session, part, 10s), padded(part));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line));
+    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
     // Two letters: the second goes on to a new line, which scrolls the window, and the second Backspace
     // goes back up from that line's first column to take back the first letter.
     send_keys(recorded.session, "yz", true);
@@ -548,8 +557,7 @@ TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) 
     send_keys(recorded.session, "BSpace");
     std::vector<std::string> taken_back(part.begin() + 1, part.end());
     taken_back.emplace_back("");
-    EXPECT_EQ(wait_for_screen(recorded.session, taken_back, 10s), padded(taken_back));
-    EXPECT_EQ(cursor_position(recorded.session), std::make_pair(40, line - 1));
+    expect_screen_and_cursor(recorded.session, taken_back, std::make_pair(40, line - 1), "");
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "heapsort");
 }
@@ -651,8 +659,7 @@ TEST(JobControl, StartedInTheBackgroundTheProgramWaitsStoppedAndStartsNormallyOn
             EXPECT_FALSE(file_exists(recorded.directory + "/status")) << label;
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
-            EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << label;
-            EXPECT_EQ(cursor_position(recorded.session), normal.cursor) << label;
+            expect_screen_and_cursor(recorded.session, normal.screen, normal.cursor, label);
             send_keys(recorded.session, program.finishing_keys, true);
             expect_end(recorded, "exit 0", label);
         }

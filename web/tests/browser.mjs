@@ -12,6 +12,10 @@ const packages = process.env.WEB_PACKAGES;
 if (!packages) throw new Error('WEB_PACKAGES names no folder of npm packages');
 const puppeteer = createRequire(join(packages, 'package.json'))('puppeteer-core');
 
+// Chromium's start and a page's load wait at most this long, rather than puppeteer's 30 s: on a busy
+// machine with two processors either may take longer, and a start that goes well ends the wait at once.
+const startDeadlineMs = 120000;
+
 export async function launch() {
   const executablePath = process.env.CHROMIUM;
   if (!executablePath) throw new Error('no Chromium: install it (Debian: chromium) or name it in CHROMIUM');
@@ -19,7 +23,7 @@ export async function launch() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath, headless: true, args});
+  const browser = await puppeteer.launch({executablePath, headless: true, args, timeout: startDeadlineMs});
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -41,7 +45,8 @@ export async function openPage(browser, url) {
   tab.on('console', (message) => {
     if (message.type() === 'error') seen.errors.push(`console: ${message.text()}`);
   });
-  await tab.goto(url, {waitUntil: 'load'});
+  tab.setDefaultTimeout(startDeadlineMs);
+  await tab.goto(url, {waitUntil: 'load', timeout: startDeadlineMs});
   return {tab, seen};
 }
 

@@ -51,10 +51,15 @@ async function settle(tab) {
   await tab.evaluate(() => new Promise((resolve) => window.algorithmScreens.terminal.write('', resolve)));
 }
 
-// Waits until the screen and the cursor are `screen` and `cursor` (or 5 s pass) and returns what shows.
+// How long a wait for the page may take. A busy machine with few processors may need many seconds to
+// compile the module or to draw; a wait that is met ends at once, so a long one costs nothing.
+const deadlineMs = 60000;
+
+// Waits until the screen and the cursor are `screen` and `cursor` (or the deadline passes) and returns
+// what shows.
 async function waitForScreen(tab, screen, cursor) {
   const want = JSON.stringify([padded(screen), cursor]);
-  const until = Date.now() + 5000;
+  const until = Date.now() + deadlineMs;
   for (;;) {
     await settle(tab);
     const shown = await readScreen(tab);
@@ -64,9 +69,9 @@ async function waitForScreen(tab, screen, cursor) {
 }
 
 // The text of the terminal's rows as the page shows them (drawn at the next frame after a write), once
-// they are `rows` or 5 s have passed.
+// they are `rows` or the deadline has passed.
 async function waitForRows(tab, rows) {
-  const until = Date.now() + 5000;
+  const until = Date.now() + deadlineMs;
   for (;;) {
     const shown = await tab.$$eval('.xterm-rows > div', (divs) => divs.map((div) => div.textContent));
     const text = shown.map((row) => row.replace(/\u00a0/g, ' ').replace(/ +$/, ''));
@@ -76,7 +81,7 @@ async function waitForRows(tab, rows) {
 }
 
 async function waitForStatus(tab) {
-  await tab.waitForFunction(() => document.getElementById('status').textContent !== '', {timeout: 5000});
+  await tab.waitForFunction(() => document.getElementById('status').textContent !== '', {timeout: deadlineMs});
   await settle(tab);
   return readScreen(tab);
 }
@@ -220,10 +225,11 @@ test('the line input echoes, edits and limits what is typed as in a terminal', a
   const x = (count) => 'x'.repeat(count);
   const cases = [
     {name: 'Backspace takes back the last character', keys: ['abc', 'Backspace'], echo: 'ab'},
-    // A key within the Escape wait would make Escape its Alt form: the typing pauses after it.
-    {name: 'Escape takes back the whole line', keys: ['abc', 'Escape', 'pause', 'd'], echo: 'd'},
+    // A key within the Escape wait would make Escape its Alt form: the typing goes on only once the
+    // line has been taken back, which a fixed pause cannot promise on a busy machine.
+    {name: 'Escape takes back the whole line', keys: ['abc', 'Escape', 'taken back', 'd'], echo: 'd'},
     {name: 'the line stops at 126 characters', keys: [x(130)], echo: x(126)},
-    {name: 'Escape takes back a line that wrapped', keys: [x(100), 'Escape', 'pause', 'y'], echo: 'y'},
+    {name: 'Escape takes back a line that wrapped', keys: [x(100), 'Escape', 'taken back', 'y'], echo: 'y'},
     {name: 'Backspace goes back over the wrap', keys: [x(81), 'Backspace', 'Backspace', 'z'], echo: x(79) + 'z'},
     {name: 'Cyrillic is echoed as typed', keys: ['жук', 'Backspace'], echo: 'жу'},
   ];
@@ -232,8 +238,10 @@ test('the line input echoes, edits and limits what is typed as in a terminal', a
     await withProgram('heapsort', async (tab) => {
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
       for (const key of c.keys) {
-        if (key === 'pause') await new Promise((resolve) => setTimeout(resolve, 200));
-        else if (named.has(key)) await press(tab, key);
+        if (key === 'taken back') {
+          assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
+                       `${c.name}, once Escape has acted`);
+        } else if (named.has(key)) await press(tab, key);
         else await tab.keyboard.type(key);
       }
       const screen = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
@@ -255,6 +263,10 @@ test('Ctrl+C ends a program at once with ^C and status 255', async () => {
     await withProgram(c.program, async (tab) => {
       await waitForScreen(tab, c.screen, c.cursor);
       await tab.keyboard.type(c.typed);
+      // Ctrl+C discards the keys still waiting: it is typed once the program has echoed the others.
+      const typed = withEcho(c.screen, c.cursor[1], c.typed);
+      const typedCursor = [1 + [...c.typed].length, c.cursor[1]];
+      assertScreen(await waitForScreen(tab, typed, typedCursor), typed, typedCursor, `${c.program} before Ctrl+C`);
       await press(tab, 'Control+KeyC');
       const ended = await waitForStatus(tab);
       statusOnce(ended, 255);
