@@ -180,6 +180,8 @@ void start_output(OutputKind kind, int width, int height) {
     output.view_line = 1;
     output.view_column = 1;
     output.clipped = false;
+    output.redrawn_width = 0;
+    output.redrawn_height = 0;
     reset_screen(output.screen, width, height);
 }
 
@@ -256,6 +258,8 @@ void redraw(int window_width, int window_height) {
     output.view_line = screen.line > lines ? screen.line - lines + 1 : 1;
     output.view_column = screen.column > columns ? screen.column - columns + 1 : 1;
     output.clipped = lines < screen.height || columns < screen.width;
+    output.redrawn_width = window_width;
+    output.redrawn_height = window_height;
     buffer("\x1b[H\x1b[2J");
     for (int line = 0; line < lines; ++line) {
         buffer_cursor_to(output.view_line + line, output.view_column);
@@ -265,6 +269,11 @@ void redraw(int window_width, int window_height) {
 }
 
 bool view_clipped() { return output.clipped; }
+
+bool redrawn_for_another_window(int window_width, int window_height) {
+    return output.redrawn_width != 0 &&
+           (window_width != output.redrawn_width || window_height != output.redrawn_height);
+}
 
 namespace {
 

@@ -37,6 +37,10 @@ struct OutputState {
     int view_line = 1;
     int view_column = 1;
     bool clipped = false;  // the last redraw showed only part of the screen
+    // The window the last redraw was made for (0 by 0 before the first): the terminal may have taken
+    // it in at another size, when the window changed again while it was on its way.
+    int redrawn_width = 0;
+    int redrawn_height = 0;
 };
 
 extern OutputState output;
@@ -71,6 +75,9 @@ int unsent_plain_line(char* out);
 // Puts the screen back on a terminal of window_width x window_height: all of it where it fits, else
 // the part that holds the cursor, with the cursor where the next byte will appear.
 void redraw(int window_width, int window_height);
+
+// True when a redraw was made for a window of another size than width x height.
+bool redrawn_for_another_window(int window_width, int window_height);
 
 // True when the last redraw showed only part of the screen.
 bool view_clipped();

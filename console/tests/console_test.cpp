@@ -327,6 +327,29 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
     }
 }
 
+TEST(ConsoleRedraw, AfterARedrawAWindowOfAnotherSizeIsRedrawnForItsOwn) {
+    // Shrunk below the cursor's line, then grown and grown again: the redraw made for 132 columns may
+    // reach a terminal already back at 80, which lays it out at a size it was not made for. The last
+    // size gets a redraw of its own, with the cursor put back after the typed line.
+    MemoryScript script;
+    script.chunks = {"a", "b", "c", "\r"};
+    script.window_changes = {{1, 40, 12, false}, {2, 132, 43, false}, {3, 80, 25, false}};
+    const MemoryRun run = run_script(
+        [] {
+            clear_screen();
+            write_numbered_lines(20);
+            write_char('>', 0);
+            check_io();
+            wait_enter();
+        },
+        script);
+    const std::size_t last_redraw = run.output.rfind("\x1b[H\x1b[2J");
+    ASSERT_NE(last_redraw, std::string::npos);
+    EXPECT_GT(last_redraw, run.output.find('c')) << "no redraw after the last resize";
+    EXPECT_TRUE(run.output.ends_with("\x1b[21;5H\r\n")) << "the cursor is put back after the typed line";
+    EXPECT_EQ(run.line, 22);
+}
+
 TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};
