@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,19 @@ char process_state(pid_t pid) {
     return close == std::string::npos ? '?' : stat[close + 2];
 }
 
+// What a process is doing, for a failure's message: its state, the call it waits in (number,
+// arguments) and its blocked, pending and caught signals.
+std::string what_it_does(pid_t pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::string said = std::string("state ") + process_state(pid) + ", in call " + read_whole_file(folder + "/syscall");
+    std::istringstream status(read_whole_file(folder + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigPnd") || line.starts_with("ShdPnd") || line.starts_with("SigBlk") ||
+            line.starts_with("SigCgt"))
+            said += line + "\n";
+    return said;
+}
+
 // The process's state once it is `wanted`, or as it stands at the deadline. The shell reports a job
 // stopped when its first process stops; the program may still be finishing its own stop handler.
 char state_within(pid_t pid, char wanted, std::chrono::milliseconds deadline) {
@@ -297,7 +311,7 @@ TEST(TerminalPaths, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
             send_keys(recorded.session, "clear; fg", true);
             send_keys(recorded.session, "Enter");
             expect_screen_and_cursor(recorded.session, screen, cursor, label);
-            EXPECT_EQ(terminal_settings(recorded.session), program_mode) << label;
+            EXPECT_EQ(terminal_settings(recorded.session), program_mode) << label << ": " << what_it_does(recorded.pid);
         }
         if (program.reads_line) {
             send_keys(recorded.session, "ok", true);
