@@ -48,10 +48,9 @@ bool feed_keys(CodePlace where) {
         return true;
     }
     unsigned char bytes[128];
-    const std::ptrdiff_t got = retry_interrupted(
-        [&] { return system_calls.read(standard_input, bytes, static_cast<std::size_t>(read_room())); });
+    const std::ptrdiff_t got = read_ready_input(standard_input, bytes, static_cast<std::size_t>(read_room()));
     if (got < 0) {
-        if (errno == EAGAIN) return true;
+        if (errno == EINTR || errno == EAGAIN) return true;  // a noted signal is acted on first
         run_error(errno, where);
     }
     if (got == 0) {

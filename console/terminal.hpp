@@ -24,6 +24,7 @@
 #endif
 
 #include <atomic>
+#include <cstddef>
 
 // What the signal handlers noted for the console's next operation. Lock-free, so that a handler (or,
 // on Windows, the console's control thread) may set them at any moment.
@@ -62,3 +63,9 @@ int break_key();
 // Waits until `fd` can be read or `timeout_ms` passed (-1: no limit). A noted signal ends the wait at
 // once, also one that came just before it: returns -1 with errno EINTR. Else 1 (ready) or 0 (time out).
 int wait_for_input(int fd, int timeout_ms);
+
+// Reads what wait_for_input found ready, at most `count` bytes, as the system's read does. The terminal
+// must still be in the modes it was ready in: where a stop may have come between the wait and the read
+// (and put the terminal's own modes back, in which a read would wait for a whole line), the read is
+// made only if no signal has been noted since, else it returns -1 with errno EINTR and reads nothing.
+std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count);

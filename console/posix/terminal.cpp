@@ -385,6 +385,24 @@ int wait_for_input(int fd, int timeout_ms) {
     return result;
 }
 
+// The noted signals are held off for the read as for the look before the wait: a stop that came after
+// the wait has put the terminal's own modes back, and a read in them would wait for a whole line (with
+// nothing noted acted on) instead of taking the keys that made the wait end.
+std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
+    sigset_t running;
+    posix_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
+    if (signal_noted()) {
+        posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+        errno = EINTR;
+        return -1;
+    }
+    const std::ptrdiff_t got = retry_interrupted([&] { return system_calls.read(fd, data, count); });
+    const int saved_errno = errno;
+    posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
+    errno = saved_errno;
+    return got;
+}
+
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
 int guard_stack() {

@@ -140,6 +140,10 @@ struct StandIn {
     bool found_busy = false;   // the write now being tried found the output full once already
     termios modes[2]{};        // of standard input and output, as the console last set them
     bool keys_signal = false;  // the keyboard's program mode has the terminal signal Ctrl+C (ISIG)
+    sigset_t blocked{};        // the signal mask, as the console last set it
+    int read_calls = 0;
+    bool stop_held = false;  // a stop came while the signal was blocked: taken once unblocked
+    bool read_in_line_mode = false;
 };
 
 // The modes a terminal starts in: a shell's usual line mode.
@@ -207,8 +211,22 @@ bool stopped_in_this_call() {
     return true;
 }
 
+// What Ctrl+Z's handler does, for a stop that interrupts no call.
+void take_stop() {
+    restore_terminal();
+    signal_notes.continued_pending = 1;
+}
+
 std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
     if (fd != STDIN_FILENO || count == 0) return 0;
+    if (++stand_in.read_calls == stand_in.script.stopped_before_read) {
+        if (sigismember(&stand_in.blocked, SIGTSTP) == 1)
+            stand_in.stop_held = true;
+        else
+            take_stop();
+    }
+    if (stand_in.script.keys_from_terminal && (stand_in.modes[STDIN_FILENO].c_lflag & ICANON) != 0)
+        stand_in.read_in_line_mode = true;
     if (stopped_in_this_call()) return -1;
     if (++stand_in.reads == stand_in.script.failing_read) {
         errno = stand_in.script.read_error;
@@ -352,8 +370,27 @@ int fake_signal_action(int, const struct sigaction*, struct sigaction* previous)
     return 0;
 }
 
-int fake_signal_mask(int, const sigset_t*, sigset_t* previous) {
-    if (previous != nullptr) sigemptyset(previous);
+int fake_signal_mask(int how, const sigset_t* set, sigset_t* previous) {
+    if (previous != nullptr) *previous = stand_in.blocked;
+    if (set != nullptr) {
+        for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+            if (how == SIG_SETMASK) {
+                if (sigismember(set, signal_number) == 1)
+                    sigaddset(&stand_in.blocked, signal_number);
+                else
+                    sigdelset(&stand_in.blocked, signal_number);
+            } else if (sigismember(set, signal_number) == 1) {
+                if (how == SIG_BLOCK)
+                    sigaddset(&stand_in.blocked, signal_number);
+                else
+                    sigdelset(&stand_in.blocked, signal_number);
+            }
+        }
+    }
+    if (stand_in.stop_held && sigismember(&stand_in.blocked, SIGTSTP) == 0) {
+        stand_in.stop_held = false;
+        take_stop();
+    }
     return 0;
 }
 
@@ -445,6 +482,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.screen = &output.screen;
     run.keys_left = bytes_left();
     run.reads = stand_in.reads;
+    run.read_in_line_mode = stand_in.read_in_line_mode;
     run.calls = stand_in.calls;
     run.keys_signal = stand_in.keys_signal;
     run.modes_restored = same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());

@@ -55,6 +55,10 @@ struct MemoryScript {
     // The program is stopped (Ctrl+Z) and continued during its N-th call to the system (from 1; 0:
     // never) among reads, writes, waits and the terminal's modes: the call is interrupted (EINTR).
     int stopped_call = 0;
+    // The program is stopped and continued just as it comes to its N-th read of the keyboard (from 1;
+    // 0: never), between the wait and the read: held off while the console blocks the signal, else
+    // taken before the read, which is then made as a restarted call is.
+    int stopped_before_read = 0;
 };
 
 struct MemoryRun {
@@ -72,6 +76,8 @@ struct MemoryRun {
     int reads = 0;                   // read calls on standard input, failed ones included
     int calls = 0;                   // reads, writes, waits and mode calls, as stopped_call counts them
     bool modes_restored = false;     // the terminal's modes at the end are those found at the start
+    bool read_in_line_mode = false;  // the keyboard was read in the terminal's own line mode, where a
+                                     // real read would wait for a whole line
     bool keys_signal = false;        // in the program's mode the keyboard's terminal signals Ctrl+C
 };
 

@@ -350,6 +350,29 @@ TEST(ConsoleRedraw, AfterARedrawAWindowOfAnotherSizeIsRedrawnForItsOwn) {
     EXPECT_EQ(run.line, 22);
 }
 
+TEST(ConsoleKeys, AStopBetweenTheWaitAndTheReadNeverLeavesTheReadToTheTerminalsLineMode) {
+    // Ctrl+Z after the wait found a key puts the terminal's own line mode back; a read made in it
+    // would wait for a whole line, with the continue never acted on. Each read in turn meets the stop.
+    for (int read = 1; read <= 3; ++read) {
+        MemoryScript script;
+        script.chunks = {"ab", "\r"};
+        script.stopped_before_read = read;
+        const MemoryRun run = run_script(
+            [] {
+                clear_screen();
+                write_char('>', 0);
+                wait_enter();
+                end_program(0);
+            },
+            script);
+        EXPECT_FALSE(run.read_in_line_mode) << "stopped before read " << read;
+        EXPECT_EQ(run.exit_status, 0) << "stopped before read " << read;
+        EXPECT_EQ(run.lines[0], ">ab") << "stopped before read " << read;
+        EXPECT_EQ(run.line, 2) << "stopped before read " << read;
+        EXPECT_TRUE(run.modes_restored) << "stopped before read " << read;
+    }
+}
+
 TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};

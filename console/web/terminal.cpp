@@ -51,3 +51,8 @@ int wait_for_input(int fd, int timeout_ms) {
     if (fd != standard_input) return 1;  // only the keyboard is ever waited for
     return page_wait_for_keys(timeout_ms);
 }
+
+// Nothing here changes the modes of the keyboard between the wait and the read.
+std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
+    return retry_interrupted([&] { return system_calls.read(fd, data, count); });
+}

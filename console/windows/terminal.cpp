@@ -170,6 +170,11 @@ int wait_for_input(int fd, int timeout_ms) {
     return -1;
 }
 
+// Nothing here changes the modes of the keyboard between the wait and the read.
+std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
+    return retry_interrupted([&] { return system_calls.read(fd, data, count); });
+}
+
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
 int guard_stack() {
