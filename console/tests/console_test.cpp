@@ -160,6 +160,15 @@ void write_numbered_lines(int count) {
     }
 }
 
+// Twenty numbered lines and a prompt, then a typed line: the screen of the resize cases.
+void numbered_lines_then_a_line() {
+    clear_screen();
+    write_numbered_lines(20);
+    write_char('>', 0);
+    check_io();
+    wait_enter();
+}
+
 }  // namespace
 
 TEST(ConsoleKeys, BackspaceAndEscapeTakeBackALineThatWrapped) {
@@ -231,15 +240,7 @@ TEST(ConsoleRedraw, AfterAStopTheWindowShowsThePartOfTheScreenThatHoldsTheCursor
         MemoryScript script;
         script.chunks = {"abc", "d", "\r"};
         script.window_changes = c.changes;
-        const MemoryRun run = run_script(
-            [] {
-                clear_screen();
-                write_numbered_lines(20);
-                write_char('>', 0);
-                check_io();
-                wait_enter();
-            },
-            script);
+        const MemoryRun run = run_script(numbered_lines_then_a_line, script);
         std::vector<std::string> window = c.window;
         window.resize(run.lines.size());
         EXPECT_EQ(run.lines, window) << c.name;
@@ -334,15 +335,7 @@ TEST(ConsoleRedraw, AfterARedrawAWindowOfAnotherSizeIsRedrawnForItsOwn) {
     MemoryScript script;
     script.chunks = {"a", "b", "c", "\r"};
     script.window_changes = {{1, 40, 12, false}, {2, 132, 43, false}, {3, 80, 25, false}};
-    const MemoryRun run = run_script(
-        [] {
-            clear_screen();
-            write_numbered_lines(20);
-            write_char('>', 0);
-            check_io();
-            wait_enter();
-        },
-        script);
+    const MemoryRun run = run_script(numbered_lines_then_a_line, script);
     const std::size_t last_redraw = run.output.rfind("\x1b[H\x1b[2J");
     ASSERT_NE(last_redraw, std::string::npos);
     EXPECT_GT(last_redraw, run.output.find('c')) << "no redraw after the last resize";
