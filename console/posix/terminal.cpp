@@ -164,26 +164,26 @@ void on_stop(int signal_number) {
 
 // ---- Stack guard ------------------------------------------------------------------------------------------
 
-std::uintptr_t faulting_instruction(void* context) {
-#if defined(__linux__) && defined(__x86_64__)
-    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__linux__) && defined(__aarch64__)
-    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
-#else
-    (void)context;
-    return 0;
-#endif
-}
+// The instruction and the stack pointer at a fault, from the machine's registers (0 where not known).
+struct FaultRegisters {
+    std::uintptr_t instruction = 0;
+    std::uintptr_t stack_pointer = 0;
+};
 
-std::uintptr_t stack_pointer(void* context) {
+FaultRegisters fault_registers(void* context) {
+    FaultRegisters registers;
 #if defined(__linux__) && defined(__x86_64__)
-    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
+    const auto& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+    registers.instruction = static_cast<std::uintptr_t>(machine.gregs[REG_RIP]);
+    registers.stack_pointer = static_cast<std::uintptr_t>(machine.gregs[REG_RSP]);
 #elif defined(__linux__) && defined(__aarch64__)
-    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.sp);
+    const auto& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+    registers.instruction = static_cast<std::uintptr_t>(machine.pc);
+    registers.stack_pointer = static_cast<std::uintptr_t>(machine.sp);
 #else
     (void)context;
-    return 0;
 #endif
+    return registers;
 }
 
 // A fault on the region below the stack is the stack running out: error 202. So is a signal whose
@@ -196,10 +196,11 @@ void on_fault(int signal_number, siginfo_t* info, void* context) {
     const std::uintptr_t end = guard.top > guard.size ? guard.top - guard.size : 0;
     const std::uintptr_t low = end > stack_gap ? end - stack_gap : 0;
     const bool below_stack = address >= low && address <= guard.top;
-    const std::uintptr_t pointer = stack_pointer(context);
+    const FaultRegisters registers = fault_registers(context);
+    const std::uintptr_t pointer = registers.stack_pointer;
     const bool frame_refused = address == 0 && pointer >= low && pointer < end + signal_frame_room;
     if (!below_stack && !frame_refused) end_by_signal(signal_number);
-    stack_overflow_stop(below_stack ? faulting_instruction(context) : 0);
+    stack_overflow_stop(below_stack ? registers.instruction : 0);
 }
 
 bool ignored(int signal_number) {
