@@ -1,7 +1,5 @@
 #include "console/failure.hpp"
 
-#include <errno.h>
-
 #include <string_view>
 
 #include "console/cp866.hpp"
@@ -51,21 +49,8 @@ void add_hex(Report& report, std::uintptr_t value) {
     while (digits > 0) add(report, &hex[--digits], 1);
 }
 
-// Writes all of `bytes` to `fd`, waiting while it is full (EAGAIN: left non-blocking by another
-// program); gives up on a failed write, whose own failure nothing could report.
-void write_all(int fd, const char* bytes, int count) {
-    while (count > 0) {
-        const std::ptrdiff_t done =
-            retry_interrupted([&] { return system_calls.write(fd, bytes, static_cast<std::size_t>(count)); });
-        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (system_calls.wait_writable(fd) < 0) return;
-            continue;
-        }
-        if (done <= 0) return;
-        bytes += done;
-        count -= static_cast<int>(done);
-    }
-}
+// Writes all of `bytes` to `fd`; a failed write is given up, since nothing could report its failure.
+void write_all(int fd, const char* bytes, int count) { static_cast<void>(write_whole(fd, bytes, count)); }
 
 // Puts the terminal back, writes the finished report and ends with `number`.
 [[noreturn]] void stop_with_report(Report& report, int number) {

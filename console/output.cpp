@@ -1,7 +1,5 @@
 #include "console/output.hpp"
 
-#include <errno.h>
-
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -16,20 +14,9 @@ namespace {
 
 // ---- Writing out -----------------------------------------------------------------------------------------
 
-// Writes all of `data`, through short writes and interruptions; keeps the error of a failed write.
+// Writes all of `data`; keeps the error of a failed write, after which nothing more is written.
 void write_out(const char* data, int count) {
-    while (count > 0 && output.write_error == 0) {
-        const std::ptrdiff_t done = retry_interrupted(
-            [&] { return system_calls.write(standard_output, data, static_cast<std::size_t>(count)); });
-        if (done >= 0) {
-            data += done;
-            count -= static_cast<int>(done);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            system_calls.wait_writable(standard_output);
-        } else {
-            output.write_error = errno;
-        }
-    }
+    if (output.write_error == 0) output.write_error = write_whole(standard_output, data, count);
 }
 
 void buffer(const char* data, std::size_t count) {

@@ -58,3 +58,22 @@ auto retry_interrupted(Call call) {
         if (result != -1 || errno != EINTR) return result;
     }
 }
+
+// Writes all of `data` to `fd` through the seam: through short writes and interruptions, and waiting
+// while a descriptor left non-blocking by another program is full (EAGAIN). Returns 0, or the error
+// number of the write that failed (EIO for one that took nothing).
+inline int write_whole(int fd, const char* data, int count) {
+    while (count > 0) {
+        const std::ptrdiff_t done =
+            retry_interrupted([&] { return system_calls.write(fd, data, static_cast<std::size_t>(count)); });
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (system_calls.wait_writable(fd) < 0) return errno;
+            continue;
+        }
+        if (done < 0) return errno;
+        if (done == 0) return EIO;
+        data += done;
+        count -= static_cast<int>(done);
+    }
+    return 0;
+}
