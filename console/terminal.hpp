@@ -35,7 +35,7 @@ struct SignalNotes {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern SignalNotes signal_notes;
+inline SignalNotes signal_notes;  // one for the whole program, whatever the platform
 
 // Saves the modes of the terminals among standard input and output and puts them in program mode.
 // Returns 0, or the error number of a terminal that refused.
@@ -54,7 +54,9 @@ void restore_terminal();
 void enter_program_mode();
 
 // True if a signal has been noted and not yet acted on.
-bool signal_noted();
+inline bool signal_noted() {
+    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
+}
 
 // The byte that stands for Ctrl+C where it arrives among the keys instead of as a signal; 0 where the
 // terminal signals it.

@@ -16,8 +16,6 @@
 #include "console/posix/posix_calls.hpp"
 #include "console/system.hpp"
 
-SignalNotes signal_notes;
-
 namespace {
 
 struct TerminalModes {
@@ -360,10 +358,6 @@ int install_signal_handlers() {
     if (posix_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
     if (posix_calls.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
     return 0;
-}
-
-bool signal_noted() {
-    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
 }
 
 int break_key() { return terminal_state.foreign_keyboard ? interrupt_character : 0; }

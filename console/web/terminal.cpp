@@ -12,8 +12,6 @@
 #include "console/system.hpp"
 #include "console/web/page_calls.hpp"
 
-SignalNotes signal_notes;
-
 // Called by the page's library when the stack check finds the stack used up, with the stack pointer
 // back at the top of the stack. There is no instruction address to name in a module.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_stack_ran_out() { stack_overflow_stop(0); }
@@ -35,10 +33,6 @@ int install_signal_handlers() {
 int guard_stack() {
     prepare_stack_report();
     return 0;
-}
-
-bool signal_noted() {
-    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
 }
 
 int break_key() { return 'C' - '@'; }

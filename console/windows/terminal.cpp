@@ -14,7 +14,6 @@
 #include "console/system.hpp"
 #include "console/windows/windows_console.hpp"
 
-SignalNotes signal_notes;
 HANDLE break_event = nullptr;
 bool output_in_program_mode = false;
 
@@ -135,10 +134,6 @@ int install_signal_handlers() {
     SetConsoleCtrlHandler(on_control, TRUE);
     SetUnhandledExceptionFilter(on_crash);
     return 0;
-}
-
-bool signal_noted() {
-    return signal_notes.break_pending != 0 || signal_notes.continued_pending != 0 || signal_notes.resized_pending != 0;
 }
 
 // The console signals Ctrl+C (processed input): it never comes as a key.
