@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "hashprobe/tests/expected_screens.hpp"
 #include "listmerge/tests/expected_screens.hpp"
 #include "sortsearch/tests/expected_screens.hpp"
+#include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
 #include "testsupport/scratch.hpp"
@@ -261,10 +263,18 @@ TEST(WindowsEdition, ShowsEveryGlyphAndReadsEveryKeyAsTheNativeProbe) {
     EXPECT_EQ(wait_for_screen(windows, glyphs), padded(glyphs));
     EXPECT_EQ(wait_for_exit(windows), 0);
 
+    // A key typed before a probe has taken its keyboard mode is echoed by the terminal itself (Escape
+    // as "^["): each waits until its terminal's settings are no longer those of a fresh pane.
+    TmuxSession fresh = start_tmux("exec sleep 100000");
+    SessionGuard fresh_guard{fresh};
+    const std::string found_settings = terminal_settings(fresh);
     TmuxSession native_keys = start_tmux(probe_command("keys", true));
     SessionGuard native_keys_guard{native_keys};
     TmuxSession windows_keys = start_tmux(probe_command("keys"));
     SessionGuard windows_keys_guard{windows_keys};
+    for (const TmuxSession* probe : {&native_keys, &windows_keys})
+        ASSERT_TRUE(poll_until(std::chrono::seconds(60), [&] { return terminal_settings(*probe) != found_settings; }))
+            << "a probe never took its keyboard mode";
     for (const char* key : keys) {
         // One key at a time, and each shown before the next: Escape must not run into the key after it.
         const Lines before = capture_all(native_keys);
