@@ -56,9 +56,11 @@ finish() {
 
 # check_program INSTALLED BUILT: the installed program, run from another folder with standard input at
 # its end, ends with status 0, writes nothing on standard error, and prints exactly what the program of
-# the build tree prints (whose screens the end-to-end tests check).
+# the build tree prints (whose screens the end-to-end tests check). Programs built for another
+# processor are run by the command TEST_PROGRAM_RUNNER names (qemu-aarch64, qemu-arm).
 check_program() {
-    local installed=$1 built=$2 name scratch status
+    local installed=$1 built=$2 name scratch status runner=()
+    [ -z "${TEST_PROGRAM_RUNNER:-}" ] || runner=("$TEST_PROGRAM_RUNNER")
     name=$(basename "$installed")
     scratch=$(mktemp -d)
     if [ ! -x "$installed" ]; then
@@ -67,8 +69,8 @@ check_program() {
         return
     fi
     status=0
-    (cd "$scratch" && "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
-    "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
+    (cd "$scratch" && "${runner[@]}" "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
+    "${runner[@]}" "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
     if [ "$status" -ne 0 ]; then
         fail "$name: exit status $status, expected 0"
     elif [ -s "$scratch/err" ]; then
@@ -98,4 +100,19 @@ check_manual_page() {
             fail "$name: man -l $page does not show the NAME line"
         fi
     fi
+}
+
+# debian_architecture PROGRAM: Debian's name of the architecture an ELF program is built for, from its
+# header (readelf -h): amd64, arm64, armhf (ARM with the hard-float calling convention), armel or i386;
+# "unknown" for any other.
+debian_architecture() {
+    local header
+    header=$(readelf -h "$1" 2>/dev/null)
+    case "$(sed -n 's/^ *Machine: *//p' <<<"$header")" in
+    *X86-64) echo amd64 ;;
+    AArch64) echo arm64 ;;
+    ARM) if grep -q '^ *Flags:.*hard-float' <<<"$header"; then echo armhf; else echo armel; fi ;;
+    "Intel 80386") echo i386 ;;
+    *) echo unknown ;;
+    esac
 }
