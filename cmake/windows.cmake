@@ -9,13 +9,18 @@
 
 # ---- ZIP ---------------------------------------------------------------------------------------------
 
-install(TARGETS ${suite_programs} RUNTIME DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
-
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME algorithm-screens)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME algorithm-screens-${PROJECT_VERSION}-windows-x86_64)
+
+# Beside the programs: how to run them (README.txt, which names the ZIP's folder) and the licence
+# (LICENSE.txt), both with Windows's line ends, which every editor of Windows shows as lines.
+install(TARGETS ${suite_programs} RUNTIME DESTINATION .)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt DESTINATION .)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
@@ -34,7 +39,13 @@ endforeach()
 add_test(NAME windows.system_dlls_only
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} "-DPROGRAMS=${windows_programs}"
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_imports.cmake)
-set_tests_properties(windows.system_dlls_only PROPERTIES LABELS windows)
+# The ZIP as CPack makes it: the programs, README.txt and LICENSE.txt, the texts with CRLF line ends and
+# README.txt's commands in both the forms of Command Prompt and PowerShell.
+add_test(NAME windows.zip
+         COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/tests/windows_zip_test.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_BINARY_DIR}/zip-test ${CMAKE_SOURCE_DIR}/LICENSE ${suite_programs})
+set_tests_properties(windows.system_dlls_only windows.zip PROPERTIES LABELS windows)
+set_tests_properties(windows.zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 include(${CMAKE_SOURCE_DIR}/cmake/edition_tests.cmake)
 add_edition_probe(windows_console_probe)
