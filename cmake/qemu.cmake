@@ -2,7 +2,8 @@
 # files cmake/aarch64-linux-gnu.cmake and cmake/arm-linux-gnueabihf.cmake): installed and packed as a
 # Debian package of that architecture by cmake/packaging.cmake, as the native build is, and tested on
 # this machine under qemu-user, which runs a Linux program of another processor here (qemu-aarch64,
-# qemu-arm: CMAKE_CROSSCOMPILING_EMULATOR, set by the toolchain file).
+# qemu-arm: CMAKE_CROSSCOMPILING_EMULATOR, set by the toolchain file), emulating the oldest processor of
+# the Raspberry Pis the edition is for (QEMU_CPU: cross_emulator_cpu of the toolchain file).
 #
 # The tests are the end-to-end tests of e2e/ and hashprobe/tests/ with their expected screens, and the
 # edition's own checks (e2e/qemu_edition_e2e_test.cpp: output and failure reports byte for byte those
@@ -14,7 +15,7 @@ option(QEMU_TESTS "Run the end-to-end tests against the cross-compiled programs 
 if(NOT QEMU_TESTS)
   return()
 endif()
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR OR NOT cross_emulator_cpu)
   message(FATAL_ERROR "QEMU_TESTS needs the programs' emulator: build with a toolchain file that names it "
                       "(cmake/aarch64-linux-gnu.cmake, cmake/arm-linux-gnueabihf.cmake)")
 endif()
@@ -29,7 +30,8 @@ set(qemu_environment
     TEST_PROGRAM_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
     TEST_REFERENCE_DIR=${edition_harness}/bin
     TEST_PROBE_DIR=${CMAKE_BINARY_DIR}/probe
-    TEST_ADDR2LINE=${CMAKE_ADDR2LINE})
+    TEST_ADDR2LINE=${CMAKE_ADDR2LINE}
+    QEMU_CPU=${cross_emulator_cpu})
 
 set(qemu_tests "")
 add_edition_e2e_tests(qemu qemu_tests)
