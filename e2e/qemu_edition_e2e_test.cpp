@@ -126,8 +126,8 @@ TEST(QemuEdition, AFailedWriteStopsWithTheErrorNumberAndTheNativeReport) {
             ASSERT_TRUE(got.finished) << label << ": " << describe(got);
             EXPECT_EQ(got.signal, 0) << label << ": " << describe(got);
             EXPECT_EQ(got.exit_status, c.status) << label << ": " << describe(got);
-            EXPECT_EQ(got.error.rfind("Runtime error " + three_digits(c.status) + " at ", 0), 0u) << label << ": "
-                                                                                                  << got.error;
+            EXPECT_EQ(got.error.rfind("Runtime error " + three_digits(c.status) + " at ", 0), 0u)
+                << label << ": " << got.error;
             EXPECT_EQ(got.error, expected.error) << label;
         }
     }
@@ -168,9 +168,8 @@ TEST(QemuEdition, RunawayRecursionUnderASmallStackStopsWith202AtTheRecursingFunc
     for (const char* kilobytes : {"256", "1024", "8192", "unlimited"}) {
         const std::string label = std::string("stack limit ") + kilobytes;
         const Launch probe = emulated("fault_probe", probe_directory);
-        const std::string limited = std::string(kilobytes) == "unlimited"
-                                        ? std::string()
-                                        : "QEMU_STACK_SIZE=" + std::string(kilobytes) + "K ";
+        const std::string limited =
+            std::string(kilobytes) == "unlimited" ? std::string() : "QEMU_STACK_SIZE=" + std::string(kilobytes) + "K ";
         Launch launch;
         launch.program = "/bin/sh";
         launch.arguments = {"-c", std::string("ulimit -s ") + kilobytes + "; " + limited + "exec '" + probe.program +
