@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/edition_cases.hpp"
 #include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
@@ -46,11 +47,6 @@ Launch native(const std::string& name) {
     return launch;
 }
 
-std::string three_digits(int number) {
-    const std::string digits = std::to_string(number);
-    return std::string(3 - digits.size(), '0') + digits;
-}
-
 // How often `text` occurs in `bytes`.
 int occurrences(const std::string& bytes, const std::string& text) {
     int count = 0;
@@ -72,16 +68,7 @@ std::string function_at(const std::string& program, const std::string& offset) {
 
 TEST(QemuEdition, WritesToAPipeWhatTheNativeProgramWrites) {
     for (const ProgramCase& program : suite_programs) {
-        struct Input {
-            const char* name;
-            Stream stream;
-            std::string keys;
-        };
-        const Input inputs[] = {
-            {"no keyboard", Stream::null, ""},
-            {"keys from a pipe", Stream::pipe, program.reads_line ? std::string("ok\r") : std::string("12")},
-        };
-        for (const Input& input : inputs) {
+        for (const PlainInput& input : plain_inputs(program)) {
             const std::string label = std::string(program.name) + ", " + input.name;
             Launch edition = emulated(program.name);
             Launch reference = native(program.name);
@@ -102,18 +89,8 @@ TEST(QemuEdition, WritesToAPipeWhatTheNativeProgramWrites) {
 }
 
 TEST(QemuEdition, AFailedWriteStopsWithTheErrorNumberAndTheNativeReport) {
-    struct Case {
-        const char* name;
-        Stream output;
-        int status;
-    };
-    const Case cases[] = {
-        {"a full device", Stream::full, 28},
-        {"a closed output", Stream::closed, 9},
-        {"a pipe whose reader has gone", Stream::broken_pipe, 32},
-    };
     for (const ProgramCase& program : suite_programs) {
-        for (const Case& c : cases) {
+        for (const FailedWrite& c : failed_writes) {
             const std::string label = std::string(program.name) + ", " + c.name;
             Launch edition = emulated(program.name);
             Launch reference = native(program.name);

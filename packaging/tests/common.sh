@@ -116,3 +116,32 @@ debian_architecture() {
     *) echo unknown ;;
     esac
 }
+
+# make_package GENERATOR BUILD_DIR OUT_DIR EXTENSION: CPack's package of the build by GENERATOR (DEB, ZIP)
+# in OUT_DIR; sets `package` to its path, or fails and finishes when CPack fails or makes other than one.
+make_package() {
+    local generator=$1 build=$2 out=$3 extension=$4 made
+    if ! (cd "$build" && cpack -G "$generator" -B "$out") >"$out.log" 2>&1; then
+        cat "$out.log"
+        fail "cpack -G $generator failed"
+        finish
+    fi
+    made=("$out"/*."$extension")
+    if [ ${#made[@]} -ne 1 ] || [ ! -f "${made[0]}" ]; then
+        fail "cpack made ${#made[@]} packages: ${made[*]}"
+        finish
+    fi
+    package=${made[0]}
+}
+
+# expect_files DIR WHAT FILE...: DIR holds the FILEs (paths below it) and no other file.
+expect_files() {
+    local directory=$1 what=$2 wanted found
+    shift 2
+    wanted=$(printf '%s\n' "$@" | sort)
+    found=$(cd "$directory" && find . ! -type d | sed 's|^\./||' | sort)
+    if [ "$found" != "$wanted" ]; then
+        fail "$what holds other files than expected:"
+        diff <(echo "$wanted") <(echo "$found")
+    fi
+}

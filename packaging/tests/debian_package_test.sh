@@ -17,17 +17,8 @@ skip_without cpack dpkg dpkg-deb dpkg-query gzip readelf
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-if ! (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    fail "cpack failed"
-    finish
-fi
-debs=("$scratch"/out/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
-    finish
-fi
-deb=${debs[0]}
+make_package DEB "$build" "$scratch/out" deb
+deb=$package
 
 # ---- Control fields
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -37,7 +28,7 @@ host_architecture=$(dpkg --print-architecture)
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = algorithm-screens ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
-dpkg-deb --info "$deb" | grep -qx " Architecture: $architecture" ||
+grep -qx " Architecture: $architecture" <<<"$(dpkg-deb --info "$deb")" ||
     fail "dpkg-deb --info shows the Architecture '$(field Architecture)', the programs are built for $architecture"
 [ "$(basename "$deb")" = "algorithm-screens_${version}_${architecture}.deb" ] ||
     fail "the package file is named $(basename "$deb")"

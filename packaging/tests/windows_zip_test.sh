@@ -16,30 +16,16 @@ skip_without cpack cmake
 
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
-if ! (cd "$build" && cpack -G ZIP -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    fail "cpack failed"
-    finish
-fi
-zips=("$scratch"/out/*.zip)
-if [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
-    fail "cpack made ${#zips[@]} ZIPs: ${zips[*]}"
-    finish
-fi
-folder=$(basename "${zips[0]}" .zip)
-(cd "$scratch/unpacked" && cmake -E tar xf "${zips[0]}") || fail "the ZIP does not unpack"
+make_package ZIP "$build" "$scratch/out" zip
+folder=$(basename "$package" .zip)
+(cd "$scratch/unpacked" && cmake -E tar xf "$package") || fail "the ZIP does not unpack"
 
 # ---- Contents
 expected=("$folder/LICENSE.txt" "$folder/README.txt")
 for program in "$@"; do
     expected+=("$folder/$program.exe")
 done
-wanted=$(printf '%s\n' "${expected[@]}" | sort)
-found=$(cd "$scratch/unpacked" && find . ! -type d | sed 's|^\./||' | sort)
-if [ "$found" != "$wanted" ]; then
-    fail "the ZIP holds other than the programs, README.txt and LICENSE.txt:"
-    diff <(echo "$wanted") <(echo "$found")
-fi
+expect_files "$scratch/unpacked" "the ZIP (the programs, README.txt and LICENSE.txt)" "${expected[@]}"
 
 # crlf_fault FILE: what is wrong with FILE's line ends, or nothing (perl is part of every Debian system).
 crlf_fault() {
