@@ -92,12 +92,13 @@ need_workflow_tools() {
         # runs them here (without binfmt: the tests call qemu-aarch64 or qemu-arm by name); the tests,
         # built by the host's g++ with GoogleTest, drive them in tmux; dpkg, groff and man for the .deb,
         # its manual pages and its tests, readelf (binutils) for the architecture the programs are for.
+        # qemu-user-static's programs do as well.
         if [ "$1" = arm64 ]; then
             need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
-            need qemu-aarch64 qemu-user
+            command -v qemu-aarch64-static >/dev/null 2>&1 || need qemu-aarch64 qemu-user
         else
             need arm-linux-gnueabihf-g++ g++-arm-linux-gnueabihf
-            need qemu-arm qemu-user
+            command -v qemu-arm-static >/dev/null 2>&1 || need qemu-arm qemu-user
         fi
         need_installed libgtest-dev
         need tmux tmux
