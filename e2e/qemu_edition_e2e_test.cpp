@@ -10,10 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <regex>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "e2e/edition_cases.hpp"
 #include "testsupport/polling.hpp"
