@@ -9,13 +9,18 @@
 
 # ---- ZIP ---------------------------------------------------------------------------------------------
 
-install(TARGETS ${suite_programs} RUNTIME DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
-
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME algorithm-screens)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME algorithm-screens-${PROJECT_VERSION}-windows-x86_64)
+
+# Beside the programs: how to run them (README.txt, which names the ZIP's folder) and the licence
+# (LICENSE.txt), both with Windows's line ends, which every editor of Windows shows as lines.
+install(TARGETS ${suite_programs} RUNTIME DESTINATION .)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt DESTINATION .)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
@@ -34,30 +39,17 @@ endforeach()
 add_test(NAME windows.system_dlls_only
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} "-DPROGRAMS=${windows_programs}"
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_imports.cmake)
-set_tests_properties(windows.system_dlls_only PROPERTIES LABELS windows)
+# The ZIP as CPack makes it: the programs, README.txt and LICENSE.txt, the texts with CRLF line ends and
+# README.txt's commands in both the forms of Command Prompt and PowerShell.
+add_test(NAME windows.zip
+         COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/tests/windows_zip_test.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_BINARY_DIR}/zip-test ${CMAKE_SOURCE_DIR}/LICENSE ${suite_programs})
+set_tests_properties(windows.system_dlls_only windows.zip PROPERTIES LABELS windows)
+set_tests_properties(windows.zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
-# The fault suite's console probe, for what no program shows by itself: the stack running out, the
-# glyph of every byte, the code of every key. Built beside the programs, not packed.
-add_executable(windows_console_probe ${CMAKE_SOURCE_DIR}/faults/tools/console_probe.cpp)
-target_link_libraries(windows_console_probe PRIVATE console)
-target_link_options(windows_console_probe PRIVATE -static)
-set_target_properties(windows_console_probe PROPERTIES OUTPUT_NAME fault_probe RUNTIME_OUTPUT_DIRECTORY
-                                                       ${CMAKE_BINARY_DIR}/probe)
-
-set(harness ${CMAKE_BINARY_DIR}/harness)
-set(harness_tests programs_e2e_test hashprobe_e2e_test windows_edition_e2e_test)
-include(ExternalProject)
-# A build of this same source tree for the machine the tests run on: no toolchain file is passed on.
-ExternalProject_Add(wine_test_harness
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${harness}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DPACKAGE_TESTS=OFF
-             -DWARNINGS_AS_ERRORS=${WARNINGS_AS_ERRORS}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${harness} --target ${harness_tests} ${suite_programs} fault_probe
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  USES_TERMINAL_CONFIGURE ON
-  USES_TERMINAL_BUILD ON)
+include(${CMAKE_SOURCE_DIR}/cmake/edition_tests.cmake)
+add_edition_probe(windows_console_probe)
+add_edition_harness(wine_test_harness programs_e2e_test hashprobe_e2e_test windows_edition_e2e_test)
 
 find_program(WINE_PROGRAM wine)
 find_program(WINEBOOT_PROGRAM wineboot)
@@ -74,26 +66,17 @@ set(wine_environment
     TEST_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin
     TEST_PROGRAM_SUFFIX=.exe
     TEST_PROGRAM_RUNNER=${WINE_PROGRAM}
-    TEST_REFERENCE_DIR=${harness}/bin
+    TEST_REFERENCE_DIR=${edition_harness}/bin
     TEST_PROBE_DIR=${CMAKE_BINARY_DIR}/probe)
 
 # The prefix is made once, before the first program runs; every test needs it.
 add_test(NAME windows.wine_prefix COMMAND ${WINEBOOT_PROGRAM} --init)
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-# One test a program of the line programs' table, and the others whole.
-foreach(program IN LISTS suite_programs)
-  if(suite_program_${program}_input STREQUAL "line")
-    add_test(NAME windows.e2e.${program}
-             COMMAND ${harness}/bin/programs_e2e_test --gtest_filter=*/LineProgramInTerminal.*/${program})
-    # A filter that matches nothing passes in GoogleTest: the one test must have run and passed.
-    set_tests_properties(windows.e2e.${program} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
-    list(APPEND wine_tests windows.e2e.${program})
-  endif()
-endforeach()
-add_test(NAME windows.e2e.hashprobe COMMAND ${harness}/bin/hashprobe_e2e_test)
-add_test(NAME windows.edition COMMAND ${harness}/bin/windows_edition_e2e_test)
-list(APPEND wine_tests windows.e2e.hashprobe windows.edition)
+set(wine_tests "")
+add_edition_e2e_tests(windows wine_tests)
+add_test(NAME windows.edition COMMAND ${edition_harness}/bin/windows_edition_e2e_test)
+list(APPEND wine_tests windows.edition)
 set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
 set_tests_properties(windows.wine_prefix ${wine_tests} PROPERTIES LABELS windows ENVIRONMENT "${wine_environment}")
 

@@ -21,6 +21,7 @@
 #include "arraysorts/selectsort/tests/expected_screens.hpp"
 #include "arraysorts/shakersort/tests/expected_screens.hpp"
 #include "arraysorts/shellsort/tests/expected_screens.hpp"
+#include "e2e/edition_cases.hpp"
 #include "hashprobe/tests/expected_screens.hpp"
 #include "listmerge/tests/expected_screens.hpp"
 #include "sortsearch/tests/expected_screens.hpp"
@@ -90,11 +91,6 @@ struct ScratchFile {
     }
 };
 
-std::string three_digits(int number) {
-    std::string digits = std::to_string(number);
-    return std::string(3 - digits.size(), '0') + digits;
-}
-
 // How often `text` occurs in `lines`.
 int occurrences(const Lines& lines, const std::string& text) {
     int count = 0;
@@ -107,16 +103,7 @@ int occurrences(const Lines& lines, const std::string& text) {
 
 TEST(WindowsEdition, WritesToAFileWhatTheNativeProgramWrites) {
     for (const ProgramCase& program : suite_programs) {
-        struct Input {
-            const char* name;
-            Stream stream;
-            std::string keys;
-        };
-        const Input inputs[] = {
-            {"no keyboard", Stream::null, ""},
-            {"keys from a pipe", Stream::pipe, program.reads_line ? std::string("ok\r") : std::string("12")},
-        };
-        for (const Input& input : inputs) {
+        for (const PlainInput& input : plain_inputs(program)) {
             const std::string label = std::string(program.name) + ", " + input.name;
             const ScratchFile file;
             Launch launch;
@@ -137,18 +124,8 @@ TEST(WindowsEdition, WritesToAFileWhatTheNativeProgramWrites) {
 }
 
 TEST(WindowsEdition, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeReport) {
-    struct Case {
-        const char* name;
-        Stream output;
-        int status;
-    };
-    const Case cases[] = {
-        {"a full device", Stream::full, 28},
-        {"a closed output", Stream::closed, 9},
-        {"a pipe whose reader has gone", Stream::broken_pipe, 32},
-    };
     for (const ProgramCase& program : suite_programs) {
-        for (const Case& c : cases) {
+        for (const FailedWrite& c : failed_writes) {
             const std::string label = std::string(program.name) + ", " + c.name;
             Launch launch;
             launch.input = Stream::null;

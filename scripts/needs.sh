@@ -87,6 +87,26 @@ need_workflow_tools() {
         need_installed libgtest-dev
         need tmux tmux
         ;;
+    arm64 | armhf)
+        # The ARM editions: the target's g++ (with its C library) cross-compiles the programs, qemu-user
+        # runs them here (without binfmt: the tests call qemu-aarch64 or qemu-arm by name); the tests,
+        # built by the host's g++ with GoogleTest, drive them in tmux; dpkg, groff and man for the .deb,
+        # its manual pages and its tests, readelf (binutils) for the architecture the programs are for.
+        # qemu-user-static's programs do as well.
+        if [ "$1" = arm64 ]; then
+            need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+            command -v qemu-aarch64-static >/dev/null 2>&1 || need qemu-aarch64 qemu-user
+        else
+            need arm-linux-gnueabihf-g++ g++-arm-linux-gnueabihf
+            command -v qemu-arm-static >/dev/null 2>&1 || need qemu-arm qemu-user
+        fi
+        need_installed libgtest-dev
+        need tmux tmux
+        need readelf binutils
+        need dpkg-deb dpkg
+        need groff groff-base
+        need man man-db
+        ;;
     package)
         need dpkg-deb dpkg
         need groff groff-base

@@ -178,6 +178,10 @@ FaultRegisters fault_registers(void* context) {
     const auto& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
     registers.instruction = static_cast<std::uintptr_t>(machine.pc);
     registers.stack_pointer = static_cast<std::uintptr_t>(machine.sp);
+#elif defined(__linux__) && defined(__arm__)
+    const auto& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
+    registers.instruction = static_cast<std::uintptr_t>(machine.arm_pc);
+    registers.stack_pointer = static_cast<std::uintptr_t>(machine.arm_sp);
 #else
     (void)context;
 #endif

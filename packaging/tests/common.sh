@@ -56,9 +56,11 @@ finish() {
 
 # check_program INSTALLED BUILT: the installed program, run from another folder with standard input at
 # its end, ends with status 0, writes nothing on standard error, and prints exactly what the program of
-# the build tree prints (whose screens the end-to-end tests check).
+# the build tree prints (whose screens the end-to-end tests check). Programs built for another
+# processor are run by the command TEST_PROGRAM_RUNNER names (qemu-aarch64, qemu-arm).
 check_program() {
-    local installed=$1 built=$2 name scratch status
+    local installed=$1 built=$2 name scratch status runner=()
+    [ -z "${TEST_PROGRAM_RUNNER:-}" ] || runner=("$TEST_PROGRAM_RUNNER")
     name=$(basename "$installed")
     scratch=$(mktemp -d)
     if [ ! -x "$installed" ]; then
@@ -67,8 +69,8 @@ check_program() {
         return
     fi
     status=0
-    (cd "$scratch" && "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
-    "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
+    (cd "$scratch" && "${runner[@]}" "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
+    "${runner[@]}" "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
     if [ "$status" -ne 0 ]; then
         fail "$name: exit status $status, expected 0"
     elif [ -s "$scratch/err" ]; then
@@ -97,5 +99,49 @@ check_manual_page() {
         if ! MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^ *$name - "; then
             fail "$name: man -l $page does not show the NAME line"
         fi
+    fi
+}
+
+# debian_architecture PROGRAM: Debian's name of the architecture an ELF program is built for, from its
+# header (readelf -h): amd64, arm64, armhf (ARM with the hard-float calling convention), armel or i386;
+# "unknown" for any other.
+debian_architecture() {
+    local header
+    header=$(readelf -h "$1" 2>/dev/null)
+    case "$(sed -n 's/^ *Machine: *//p' <<<"$header")" in
+    *X86-64) echo amd64 ;;
+    AArch64) echo arm64 ;;
+    ARM) if grep -q '^ *Flags:.*hard-float' <<<"$header"; then echo armhf; else echo armel; fi ;;
+    "Intel 80386") echo i386 ;;
+    *) echo unknown ;;
+    esac
+}
+
+# make_package GENERATOR BUILD_DIR OUT_DIR EXTENSION: CPack's package of the build by GENERATOR (DEB, ZIP)
+# in OUT_DIR; sets `package` to its path, or fails and finishes when CPack fails or makes other than one.
+make_package() {
+    local generator=$1 build=$2 out=$3 extension=$4 made
+    if ! (cd "$build" && cpack -G "$generator" -B "$out") >"$out.log" 2>&1; then
+        cat "$out.log"
+        fail "cpack -G $generator failed"
+        finish
+    fi
+    made=("$out"/*."$extension")
+    if [ ${#made[@]} -ne 1 ] || [ ! -f "${made[0]}" ]; then
+        fail "cpack made ${#made[@]} packages: ${made[*]}"
+        finish
+    fi
+    package=${made[0]}
+}
+
+# expect_files DIR WHAT FILE...: DIR holds the FILEs (paths below it) and no other file.
+expect_files() {
+    local directory=$1 what=$2 wanted found
+    shift 2
+    wanted=$(printf '%s\n' "$@" | sort)
+    found=$(cd "$directory" && find . ! -type d | sed 's|^\./||' | sort)
+    if [ "$found" != "$wanted" ]; then
+        fail "$what holds other files than expected:"
+        diff <(echo "$wanted") <(echo "$found")
     fi
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs, their
-# manual pages and the copyright file that names the licence under /usr and nothing else, which apt would install on this machine, and which
+# manual pages and the copyright file that names the licence under /usr and nothing else, which apt would
+# install on this machine (one of its architecture), and which
 # dpkg installs into a scratch root (its own package database, no container) as working programs.
 #
 # debian_package_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
@@ -12,29 +13,23 @@ shift 2
 # dpkg runs ldconfig and start-stop-daemon, which live in the system's folders: a user's PATH on Debian
 # leaves those out.
 export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
-skip_without cpack dpkg dpkg-deb dpkg-query gzip
+skip_without cpack dpkg dpkg-deb dpkg-query gzip readelf
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-if ! (cd "$build" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    fail "cpack failed"
-    finish
-fi
-debs=("$scratch"/out/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
-    finish
-fi
-deb=${debs[0]}
+make_package DEB "$build" "$scratch/out" deb
+deb=$package
 
 # ---- Control fields
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-architecture=$(dpkg --print-architecture)
+# The architecture is the one the programs are built for, which a cross build's is not this machine's.
+architecture=$(debian_architecture "$build/bin/$1")
+host_architecture=$(dpkg --print-architecture)
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = algorithm-screens ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
-[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+grep -qx " Architecture: $architecture" <<<"$(dpkg-deb --info "$deb")" ||
+    fail "dpkg-deb --info shows the Architecture '$(field Architecture)', the programs are built for $architecture"
 [ "$(basename "$deb")" = "algorithm-screens_${version}_${architecture}.deb" ] ||
     fail "the package file is named $(basename "$deb")"
 # The programs are linked statically: the package needs no other.
@@ -70,7 +65,8 @@ grep -qx ' Permission is hereby granted, free of charge, to any person obtaining
     fail "the copyright file does not hold the licence's terms"
 
 # ---- apt on this machine would take it: its dependencies are met here (a simulation changes nothing)
-if command -v apt-get >/dev/null 2>&1; then
+# (apt takes a package of another architecture only once it is told of that architecture.)
+if command -v apt-get >/dev/null 2>&1 && [ "$architecture" = "$host_architecture" ]; then
     if ! apt-get --simulate install "$deb" >"$scratch/apt.log" 2>&1; then
         cat "$scratch/apt.log"
         fail "apt-get --simulate install refuses the package"
@@ -87,6 +83,13 @@ depends_option=--force-depends
 if dpkg-query --status libc6 >>"$admin/status" 2>/dev/null; then
     depends_option=
     echo >>"$admin/status"
+fi
+# A package of another architecture: the scratch root's dpkg is told of it, as a Raspberry Pi's knows
+# its own, rather than told to install whatever the architecture.
+if [ "$architecture" != "$host_architecture" ] &&
+    ! dpkg --root="$root" --force-not-root --add-architecture "$architecture" >>"$scratch/dpkg.log" 2>&1; then
+    cat "$scratch/dpkg.log"
+    fail "dpkg --add-architecture $architecture in the scratch root failed"
 fi
 if ! dpkg --root="$root" --force-not-root $depends_option --log=/dev/null --install "$deb" \
     >"$scratch/dpkg.log" 2>&1; then

@@ -24,12 +24,7 @@ expected=(share/doc/algorithm-screens/copyright)
 for program in "$@"; do
     expected+=("bin/$program" "share/man/man6/$program.6.gz")
 done
-wanted=$(printf '%s\n' "${expected[@]}" | sort)
-found=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
-if [ "$found" != "$wanted" ]; then
-    fail "the prefix holds other files than the programs, their pages and the licence:"
-    diff <(echo "$wanted") <(echo "$found")
-fi
+expect_files "$prefix" "the prefix (the programs, their pages and the licence)" "${expected[@]}"
 
 for program in "$@"; do
     # By name through PATH, as a user who put the prefix's bin/ on it would start it.
