@@ -6,18 +6,20 @@
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "process_watch.hpp"
+#include "testsupport/polling.hpp"
 #include "testsupport/utf8.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// One piece of typing; after a pause piece the Escape wait runs out before the next one.
+// One piece of typing; after a pause piece the program's wait for the rest of a key sequence (the
+// Escape wait) runs out before the next one.
 struct Piece {
     std::string bytes;
     bool pause_after = false;
@@ -75,9 +77,15 @@ Typed type_into(const ProgramCase& program, const std::string& screen, const std
     launch.output = Stream::terminal;
     Running running = start_program(launch);
     EXPECT_TRUE(wait_for_output(running, screen, 10s)) << program.name;
+    long typed_bytes = bytes_read(running.pid);
     for (const Piece& piece : pieces) {
         type_keys(running, piece.bytes);
-        if (piece.pause_after) std::this_thread::sleep_for(160ms);
+        typed_bytes += static_cast<long>(piece.bytes.size());
+        // The pause is over once the program has read the piece and waits with no time limit.
+        if (piece.pause_after) {
+            EXPECT_TRUE(poll_until(10s, [&] { return waits_without_limit(running.pid, typed_bytes); }))
+                << program.name << ": never waited after " << piece.bytes.size() << " bytes";
+        }
     }
     Typed typed{finish_program(running), ""};
     typed.echo = typed.outcome.output.substr(std::min(screen.size(), typed.outcome.output.size()));
@@ -160,20 +168,18 @@ TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
             EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
         }
     }
-    // hashprobe takes every byte as a menu key; 3 ends it.
+    // hashprobe takes every byte as a menu key; its finishing key ends it.
     Launch launch;
     launch.program = built_program("hashprobe");
     launch.input = Stream::terminal;
     launch.output = Stream::terminal;
     Running running = start_program(launch);
     ASSERT_TRUE(wait_for_output(running, "\x1b[2J", 10s));
-    type_keys(running, random_bytes(random, 3000,
-                                    std::string("\x03\x1a\x1c"
-                                                "3",
-                                                4)));
+    const std::string finishing = suite_program("hashprobe").finishing_keys;
+    type_keys(running, random_bytes(random, 3000, std::string("\x03\x1a\x1c", 3) + finishing));
     // Random bytes may open a report (a control string) that never ends: it swallows printable keys
     // until a control key, which every report lacks, gives way; Enter is one, and only the bare menu.
-    type_keys(running, "\r3");
+    type_keys(running, "\r" + finishing);
     const Outcome outcome = finish_program(running);
     expect_normal_end(outcome, "hashprobe");
     EXPECT_EQ(terminal_output_fault(outcome.output), "");

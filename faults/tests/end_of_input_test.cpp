@@ -74,15 +74,15 @@ TEST(EndOfInput, KeysPipedIntoHashprobeAreActedOnInOrder) {
     add(probes_screen, probes_cursor_line);
     add(menu_screen, menu_cursor_line);  // 2: the table, filled
     add(filled_table_screen, filled_table_cursor_line);
-    add(menu_screen, menu_cursor_line);  // x: the bare menu; 3 ends
+    add(menu_screen, menu_cursor_line);  // x: the bare menu; the finishing key ends
     std::string text;
     for (const auto& line : expected) text += line + "\n";
 
     Launch launch;
     launch.program = built_program("hashprobe");
-    launch.input_bytes = "212x3";
+    launch.input_bytes = std::string("212x") + suite_program("hashprobe").finishing_keys;
     const Outcome outcome = run_program(launch);
-    expect_normal_end(outcome, "hashprobe < 212x3");
+    expect_normal_end(outcome, "hashprobe < " + launch.input_bytes);
     EXPECT_EQ(outcome.output, text);
 }
 
