@@ -33,7 +33,8 @@ inline void expect_screen_and_cursor(const TmuxSession& session, const std::vect
 // line end after it. Look once the program has ended.
 inline void expect_ctrl_c_line(const TmuxSession& session, const std::string& typed, const std::string& label) {
     EXPECT_TRUE(wait_for_text(session, "^C")) << label;
-    EXPECT_EQ(occurrences(capture_all(session), "^C"), 1) << label;
+    const std::vector<std::string> all = capture_all(session);
+    EXPECT_EQ(occurrences(all, "^C"), 1) << label << ":\n" << testing::PrintToString(all);
     const std::vector<std::string> screen = capture_screen(session);
     const auto [column, line] = cursor_position(session);
     EXPECT_EQ(column, 1) << label << ": a line end follows ^C";
