@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks.hpp"
@@ -115,9 +116,21 @@ std::string random_bytes(std::mt19937& random, std::size_t count, const std::str
     return bytes;
 }
 
+// The same random bytes for a program on every run, other bytes for another program.
+std::mt19937 random_for(std::string_view program) {
+    std::seed_seq seed(program.begin(), program.end());
+    return std::mt19937(seed);
+}
+
+class BadKeyboardInputOfEachLineProgram : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
 
-TEST(BadKeyboardInput, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
+INSTANTIATE_TEST_SUITE_P(Programs, BadKeyboardInputOfEachLineProgram, testing::ValuesIn(line_programs()),
+                         NamedByProgram{});
+
+TEST_P(BadKeyboardInputOfEachLineProgram, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
+    const ProgramCase& program = GetParam();
     std::string paste;
     const std::vector<std::string> letters = {"a", "b", "c", "Ж", "з", "1", " ", "ё", "░", "~"};
     for (int i = 0; i < 10000; ++i) paste += letters[static_cast<std::size_t>(i) % letters.size()];
@@ -137,38 +150,39 @@ TEST(BadKeyboardInput, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
         {"Escape clears the line", {{"abc\x1b", true}, {"d"}}, "d"},
         {"a 10,000-character paste", {{paste}}, first_126},
     };
-    for (const ProgramCase& program : line_programs()) {
-        const std::string screen = waiting_screen(program);
-        for (const Case& c : cases) {
-            std::vector<Piece> pieces = c.pieces;
-            pieces.push_back({"\r"});
-            const Typed typed = type_into(program, screen, pieces);
-            const std::string label = std::string(program.name) + ", " + c.name;
-            expect_normal_end(typed.outcome, label);
-            EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
-            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
-            EXPECT_TRUE(typed.echo.ends_with("\r\n")) << label << ": Enter ends the line";
-            EXPECT_EQ(visible_line(typed.echo), c.line) << label;
-            EXPECT_EQ(typed.outcome.input_left, 0) << label;
-        }
+    const std::string screen = waiting_screen(program);
+    for (const Case& c : cases) {
+        std::vector<Piece> pieces = c.pieces;
+        pieces.push_back({"\r"});
+        const Typed typed = type_into(program, screen, pieces);
+        const std::string label = std::string(program.name) + ", " + c.name;
+        expect_normal_end(typed.outcome, label);
+        EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
+        EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
+        EXPECT_TRUE(typed.echo.ends_with("\r\n")) << label << ": Enter ends the line";
+        EXPECT_EQ(visible_line(typed.echo), c.line) << label;
+        EXPECT_EQ(typed.outcome.input_left, 0) << label;
     }
 }
 
-TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
-    std::mt19937 random(20260101);
-    for (const ProgramCase& program : line_programs()) {
-        const std::string screen = waiting_screen(program);
-        for (int round = 0; round < 3; ++round) {
-            const std::string bytes = random_bytes(random, 3000, std::string("\x03\x1a\x1c\r\n", 5));
-            const Typed typed = type_into(program, screen, {{bytes}, {"\r"}});
-            const std::string label = std::string(program.name) + " round " + std::to_string(round);
-            expect_normal_end(typed.outcome, label);
-            EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
-            // How much of it the line keeps is not seen here: the paste case above counts what is kept.
-            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
-        }
+TEST_P(BadKeyboardInputOfEachLineProgram, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
+    const ProgramCase& program = GetParam();
+    std::mt19937 random = random_for(program.name);
+    const std::string screen = waiting_screen(program);
+    for (int round = 0; round < 3; ++round) {
+        const std::string bytes = random_bytes(random, 3000, std::string("\x03\x1a\x1c\r\n", 5));
+        const Typed typed = type_into(program, screen, {{bytes}, {"\r"}});
+        const std::string label = std::string(program.name) + " round " + std::to_string(round);
+        expect_normal_end(typed.outcome, label);
+        EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
+        // How much of it the line keeps is not seen here: the paste case above counts what is kept.
+        EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
     }
+}
+
+TEST(BadKeyboardInput, RandomBytesAreHashprobesMenuKeysAndNeverEchoAControlOrAnEscapeSequence) {
     // hashprobe takes every byte as a menu key; its finishing key ends it.
+    std::mt19937 random = random_for("hashprobe");
     Launch launch;
     launch.program = built_program("hashprobe");
     launch.input = Stream::terminal;
