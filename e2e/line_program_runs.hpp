@@ -1,10 +1,13 @@
 // line_program_runs.hpp: how each program that waits for a line is seen in an 80x25 terminal, one row
 // a program: its screen and cursor while it waits, what is typed and where the cursor goes, and how it
 // ends. The one table of these runs: the end-to-end test in tmux and the page's test in a browser both
-// take their expected screens from it (the page's through web/tests/expected_screens_json.cpp).
+// take their expected screens from it (the page's through web/tests/expected_screens_json.cpp), and
+// the Windows edition's test the screen each program waits on. line_program_run(name) finds a row, or
+// gives nullptr for a program that has none.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,3 +39,9 @@ inline const LineProgramRun line_program_runs[] = {
     {"shellsort", &shellsort_screen, {1, 25}, "", {1, 25}, 1, {1, 25}},
     {"heapsort", &heapsort_screen, {1, 12}, "", {1, 12}, 0, {1, 13}},
 };
+
+inline const LineProgramRun* line_program_run(std::string_view program) {
+    for (const LineProgramRun& run : line_program_runs)
+        if (program == run.program) return &run;
+    return nullptr;
+}

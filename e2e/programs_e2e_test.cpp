@@ -17,12 +17,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Cell = ScreenCell;
 
-const LineProgramRun* run_of(const char* program) {
-    for (const LineProgramRun& run : line_program_runs)
-        if (std::string(run.program) == program) return &run;
-    return nullptr;
-}
-
 // `screen` with `typed` echoed at the end of line `line`, where the cursor waits.
 Lines with_echo(Lines screen, int line, const std::string& typed) {
     if (static_cast<int>(screen.size()) < line) screen.resize(static_cast<std::size_t>(line));
@@ -35,7 +29,7 @@ class LineProgramInTerminal : public testing::TestWithParam<ProgramCase> {};
 }  // namespace
 
 TEST_P(LineProgramInTerminal, ShowsItsScreenTakesTypingAndEndsAfterEnter) {
-    const LineProgramRun* expected = run_of(GetParam().name);
+    const LineProgramRun* expected = line_program_run(GetParam().name);
     ASSERT_NE(expected, nullptr) << GetParam().name << " reads a line but has no row in this test";
     TmuxSession session = start_tmux(program_command(expected->program));
     SessionGuard guard{session};
@@ -60,5 +54,4 @@ TEST_P(LineProgramInTerminal, ShowsItsScreenTakesTypingAndEndsAfterEnter) {
     EXPECT_EQ(cursor_position(session), expected->end_cursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, LineProgramInTerminal, testing::ValuesIn(line_programs()),
-                         [](const testing::TestParamInfo<ProgramCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, LineProgramInTerminal, testing::ValuesIn(line_programs()), NamedByProgram{});

@@ -14,37 +14,30 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "arraysorts/heapsort/tests/expected_screens.hpp"
-#include "arraysorts/selectsort/tests/expected_screens.hpp"
-#include "arraysorts/shakersort/tests/expected_screens.hpp"
-#include "arraysorts/shellsort/tests/expected_screens.hpp"
 #include "e2e/edition_cases.hpp"
+#include "e2e/line_program_runs.hpp"
 #include "hashprobe/tests/expected_screens.hpp"
-#include "listmerge/tests/expected_screens.hpp"
-#include "sortsearch/tests/expected_screens.hpp"
 #include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
 #include "testsupport/scratch.hpp"
+#include "testsupport/tmux_checks.hpp"
 #include "testsupport/tmux_session.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// The screen each program waits on, once it has started.
-const Lines& waiting_screen(const std::string& program) {
-    if (program == "hashprobe") return menu_screen;
-    if (program == "listmerge") return listmerge_screen;
-    if (program == "sortsearch") return sortsearch_screen;
-    if (program == "selectsort") return selectsort_screen;
-    if (program == "shakersort") return shakersort_screen;
-    if (program == "shellsort") return shellsort_screen;
-    if (program == "heapsort") return heapsort_screen;
-    throw std::out_of_range("no waiting screen for " + program);
+// The screen each program waits on, once it has started: a line program's from the table of their
+// runs, hashprobe's menu.
+const Lines& waiting_screen(const ProgramCase& program) {
+    if (const LineProgramRun* run = line_program_run(program.name)) return *run->screen;
+    if (std::string_view(program.name) == "hashprobe") return menu_screen;
+    throw std::out_of_range(std::string("no waiting screen for ") + program.name);
 }
 
 std::string reference_path(const std::string& program) {
@@ -91,80 +84,66 @@ struct ScratchFile {
     }
 };
 
-// How often `text` occurs in `lines`.
-int occurrences(const Lines& lines, const std::string& text) {
-    int count = 0;
-    for (const auto& line : lines)
-        for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) ++count;
-    return count;
-}
+// The paths every program of the table goes through, one test a program.
+class WindowsEditionOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
 }  // namespace
 
-TEST(WindowsEdition, WritesToAFileWhatTheNativeProgramWrites) {
-    for (const ProgramCase& program : suite_programs) {
-        for (const PlainInput& input : plain_inputs(program)) {
-            const std::string label = std::string(program.name) + ", " + input.name;
-            const ScratchFile file;
-            Launch launch;
-            launch.input = input.stream;
-            launch.input_bytes = input.keys;
-            const Outcome windows = run_shell(program_command(program.name) + " > '" + file.path + "'", launch);
-            const std::string written = read_file(file.path);
-            const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file.path + "'", launch);
-            const std::string expected = read_file(file.path);
-            ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
-            EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
-            EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);
-            EXPECT_FALSE(expected.empty()) << label;
-            EXPECT_EQ(written, expected) << label;
-            EXPECT_EQ(windows.error, "") << label;
-        }
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsEditionOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
+
+TEST_P(WindowsEditionOfEachProgram, WritesToAFileWhatTheNativeProgramWrites) {
+    const ProgramCase& program = GetParam();
+    for (const PlainInput& input : plain_inputs(program)) {
+        const std::string label = std::string(program.name) + ", " + input.name;
+        const ScratchFile file;
+        Launch launch;
+        launch.input = input.stream;
+        launch.input_bytes = input.keys;
+        const Outcome windows = run_shell(program_command(program.name) + " > '" + file.path + "'", launch);
+        const std::string written = read_file(file.path);
+        const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file.path + "'", launch);
+        const std::string expected = read_file(file.path);
+        ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
+        EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
+        EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);
+        EXPECT_FALSE(expected.empty()) << label;
+        EXPECT_EQ(written, expected) << label;
+        EXPECT_EQ(windows.error, "") << label;
     }
 }
 
-TEST(WindowsEdition, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeReport) {
-    for (const ProgramCase& program : suite_programs) {
-        for (const FailedWrite& c : failed_writes) {
-            const std::string label = std::string(program.name) + ", " + c.name;
-            Launch launch;
-            launch.input = Stream::null;
-            launch.output = c.output;
-            const Outcome windows = run_shell("exec " + program_command(program.name), launch);
-            const Outcome native = run_shell("exec '" + reference_path(program.name) + "'", launch);
-            ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
-            EXPECT_EQ(windows.exit_status, c.status) << label << ": " << describe(windows);
-            EXPECT_EQ(windows.error.rfind("Runtime error " + three_digits(c.status) + " at ", 0), 0u)
-                << label << ": " << windows.error;
-            EXPECT_EQ(windows.error, native.error) << label;
-        }
+TEST_P(WindowsEditionOfEachProgram, AFailedWriteStopsWithTheCLibrarysErrorNumberAndTheNativeReport) {
+    const ProgramCase& program = GetParam();
+    for (const FailedWrite& c : failed_writes) {
+        const std::string label = std::string(program.name) + ", " + c.name;
+        Launch launch;
+        launch.input = Stream::null;
+        launch.output = c.output;
+        const Outcome windows = run_shell("exec " + program_command(program.name), launch);
+        const Outcome native = run_shell("exec '" + reference_path(program.name) + "'", launch);
+        ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
+        EXPECT_EQ(windows.exit_status, c.status) << label << ": " << describe(windows);
+        EXPECT_EQ(windows.error.rfind("Runtime error " + three_digits(c.status) + " at ", 0), 0u)
+            << label << ": " << windows.error;
+        EXPECT_EQ(windows.error, native.error) << label;
     }
 }
 
-TEST(WindowsEdition, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
-    for (const ProgramCase& program : suite_programs) {
-        TmuxSession session = start_tmux("exec " + program_command(program.name));
-        SessionGuard guard{session};
-        const Lines& screen = waiting_screen(program.name);
-        EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << program.name;
-        std::string typed;
-        if (program.reads_line) {
-            typed = "ab";
-            send_keys(session, typed, true);
-            EXPECT_TRUE(wait_for_text(session, typed)) << program.name;
-        }
-        send_keys(session, "C-c");
-        EXPECT_EQ(wait_for_exit(session), 255) << program.name;
-        EXPECT_TRUE(wait_for_text(session, "^C")) << program.name;
-        EXPECT_EQ(occurrences(capture_all(session), "^C"), 1) << program.name;
-        const auto [column, line] = cursor_position(session);
-        EXPECT_EQ(column, 1) << program.name << ": a line end follows ^C";
-        ASSERT_GE(line, 2) << program.name;
-        const Lines shown = capture_screen(session);
-        const std::string& ended = shown[static_cast<std::size_t>(line - 2)];
-        const std::string tail = typed + "^C";
-        EXPECT_EQ(ended.substr(ended.size() >= tail.size() ? ended.size() - tail.size() : 0), tail) << program.name;
+TEST_P(WindowsEditionOfEachProgram, CtrlCWhileWaitingWritesCaretCOnceAndEndsWith255) {
+    const ProgramCase& program = GetParam();
+    TmuxSession session = start_tmux("exec " + program_command(program.name));
+    SessionGuard guard{session};
+    const Lines& screen = waiting_screen(program);
+    EXPECT_EQ(wait_for_screen(session, screen), padded(screen)) << program.name;
+    std::string typed;
+    if (program.reads_line) {
+        typed = "ab";
+        send_keys(session, typed, true);
+        EXPECT_TRUE(wait_for_text(session, typed)) << program.name;
     }
+    send_keys(session, "C-c");
+    EXPECT_EQ(wait_for_exit(session), 255) << program.name;
+    expect_ctrl_c_line(session, typed, program.name);
 }
 
 // A typed line that wrapped at column 80 is taken back across the wrap, whole by Escape and one
@@ -256,8 +235,8 @@ TEST(WindowsEdition, ShowsEveryGlyphAndReadsEveryKeyAsTheNativeProbe) {
         // One key at a time, and each shown before the next: Escape must not run into the key after it.
         const Lines before = capture_all(native_keys);
         send_keys(native_keys, key);
-        Lines now = capture_all(native_keys);
-        for (int tries = 0; now == before && tries < 500; ++tries) now = capture_all(native_keys);
+        EXPECT_TRUE(poll_until(std::chrono::seconds(20), [&] { return capture_all(native_keys) != before; }))
+            << "the native probe showed nothing for " << key;
         const Lines codes = capture_screen(native_keys);
         send_keys(windows_keys, key);
         EXPECT_EQ(wait_for_screen(windows_keys, codes), padded(codes)) << "after " << key;

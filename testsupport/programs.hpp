@@ -38,3 +38,12 @@ inline std::vector<ProgramCase> line_programs() {
 // GoogleTest names a row by its program in a parameterised test's description.
 // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for.
 inline void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.name; }
+
+// GoogleTest's name for a parameterised test's row, INSTANTIATE_TEST_SUITE_P's last argument: the
+// program's name, so that a failure names its program.
+struct NamedByProgram {
+    template <typename ParamInfo>
+    std::string operator()(const ParamInfo& info) const {
+        return info.param.name;
+    }
+};

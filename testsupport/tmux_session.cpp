@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
+#include "testsupport/process_stat.hpp"
 #include "testsupport/scratch.hpp"
 
 namespace {
@@ -56,21 +55,13 @@ std::vector<std::string> split_lines(const std::string& text) {
 // Each look runs tmux, so the looks are spaced wider than a plain file's.
 constexpr std::chrono::milliseconds tmux_pause{20};
 
-// The exit status of process `pid` once it has ended and is not yet reaped, from /proc/PID/stat (its
-// 52nd field, as waitpid gives it); nothing while it runs.
+// The exit status of process `pid` once it has ended and is not yet reaped, as a shell tells it;
+// nothing while it runs.
 std::optional<int> status_of_unreaped(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (pid <= 0 || close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'Z')
-        return std::nullopt;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    for (int number = 3; number < 52; ++number) fields >> field;
-    int code = 0;
-    if (!(fields >> code)) return std::nullopt;
-    if (WIFEXITED(code)) return WEXITSTATUS(code);
-    if (WIFSIGNALED(code)) return 128 + WTERMSIG(code);
+    const std::optional<int> code = process_stat(pid).exit_code;
+    if (!code) return std::nullopt;
+    if (WIFEXITED(*code)) return WEXITSTATUS(*code);
+    if (WIFSIGNALED(*code)) return 128 + WTERMSIG(*code);
     return std::nullopt;
 }
 

@@ -6,18 +6,21 @@
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "process_watch.hpp"
+#include "testsupport/polling.hpp"
 #include "testsupport/utf8.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// One piece of typing; after a pause piece the Escape wait runs out before the next one.
+// One piece of typing; after a pause piece the program's wait for the rest of a key sequence (the
+// Escape wait) runs out before the next one.
 struct Piece {
     std::string bytes;
     bool pause_after = false;
@@ -75,9 +78,15 @@ Typed type_into(const ProgramCase& program, const std::string& screen, const std
     launch.output = Stream::terminal;
     Running running = start_program(launch);
     EXPECT_TRUE(wait_for_output(running, screen, 10s)) << program.name;
+    long typed_bytes = bytes_read(running.pid);
     for (const Piece& piece : pieces) {
         type_keys(running, piece.bytes);
-        if (piece.pause_after) std::this_thread::sleep_for(160ms);
+        typed_bytes += static_cast<long>(piece.bytes.size());
+        // The pause is over once the program has read the piece and waits with no time limit.
+        if (piece.pause_after) {
+            EXPECT_TRUE(poll_until(10s, [&] { return waits_without_limit(running.pid, typed_bytes); }))
+                << program.name << ": never waited after " << piece.bytes.size() << " bytes";
+        }
     }
     Typed typed{finish_program(running), ""};
     typed.echo = typed.outcome.output.substr(std::min(screen.size(), typed.outcome.output.size()));
@@ -107,9 +116,21 @@ std::string random_bytes(std::mt19937& random, std::size_t count, const std::str
     return bytes;
 }
 
+// The same random bytes for a program on every run, other bytes for another program.
+std::mt19937 random_for(std::string_view program) {
+    std::seed_seq seed(program.begin(), program.end());
+    return std::mt19937(seed);
+}
+
+class BadKeyboardInputOfEachLineProgram : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
 
-TEST(BadKeyboardInput, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
+INSTANTIATE_TEST_SUITE_P(Programs, BadKeyboardInputOfEachLineProgram, testing::ValuesIn(line_programs()),
+                         NamedByProgram{});
+
+TEST_P(BadKeyboardInputOfEachLineProgram, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
+    const ProgramCase& program = GetParam();
     std::string paste;
     const std::vector<std::string> letters = {"a", "b", "c", "Ж", "з", "1", " ", "ё", "░", "~"};
     for (int i = 0; i < 10000; ++i) paste += letters[static_cast<std::size_t>(i) % letters.size()];
@@ -129,51 +150,50 @@ TEST(BadKeyboardInput, TheLineKeepsOnlyPrintableCharactersAndEnterEndsIt) {
         {"Escape clears the line", {{"abc\x1b", true}, {"d"}}, "d"},
         {"a 10,000-character paste", {{paste}}, first_126},
     };
-    for (const ProgramCase& program : line_programs()) {
-        const std::string screen = waiting_screen(program);
-        for (const Case& c : cases) {
-            std::vector<Piece> pieces = c.pieces;
-            pieces.push_back({"\r"});
-            const Typed typed = type_into(program, screen, pieces);
-            const std::string label = std::string(program.name) + ", " + c.name;
-            expect_normal_end(typed.outcome, label);
-            EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
-            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
-            EXPECT_TRUE(typed.echo.ends_with("\r\n")) << label << ": Enter ends the line";
-            EXPECT_EQ(visible_line(typed.echo), c.line) << label;
-            EXPECT_EQ(typed.outcome.input_left, 0) << label;
-        }
+    const std::string screen = waiting_screen(program);
+    for (const Case& c : cases) {
+        std::vector<Piece> pieces = c.pieces;
+        pieces.push_back({"\r"});
+        const Typed typed = type_into(program, screen, pieces);
+        const std::string label = std::string(program.name) + ", " + c.name;
+        expect_normal_end(typed.outcome, label);
+        EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
+        EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
+        EXPECT_TRUE(typed.echo.ends_with("\r\n")) << label << ": Enter ends the line";
+        EXPECT_EQ(visible_line(typed.echo), c.line) << label;
+        EXPECT_EQ(typed.outcome.input_left, 0) << label;
     }
 }
 
-TEST(BadKeyboardInput, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
-    std::mt19937 random(20260101);
-    for (const ProgramCase& program : line_programs()) {
-        const std::string screen = waiting_screen(program);
-        for (int round = 0; round < 3; ++round) {
-            const std::string bytes = random_bytes(random, 3000, std::string("\x03\x1a\x1c\r\n", 5));
-            const Typed typed = type_into(program, screen, {{bytes}, {"\r"}});
-            const std::string label = std::string(program.name) + " round " + std::to_string(round);
-            expect_normal_end(typed.outcome, label);
-            EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
-            // How much of it the line keeps is not seen here: the paste case above counts what is kept.
-            EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
-        }
+TEST_P(BadKeyboardInputOfEachLineProgram, RandomBytesNeverEchoAControlOrAnEscapeSequence) {
+    const ProgramCase& program = GetParam();
+    std::mt19937 random = random_for(program.name);
+    const std::string screen = waiting_screen(program);
+    for (int round = 0; round < 3; ++round) {
+        const std::string bytes = random_bytes(random, 3000, std::string("\x03\x1a\x1c\r\n", 5));
+        const Typed typed = type_into(program, screen, {{bytes}, {"\r"}});
+        const std::string label = std::string(program.name) + " round " + std::to_string(round);
+        expect_normal_end(typed.outcome, label);
+        EXPECT_EQ(terminal_output_fault(typed.echo), "") << label;
+        // How much of it the line keeps is not seen here: the paste case above counts what is kept.
+        EXPECT_TRUE(only_glyphs_and_editing(typed.echo)) << label;
     }
-    // hashprobe takes every byte as a menu key; 3 ends it.
+}
+
+TEST(BadKeyboardInput, RandomBytesAreHashprobesMenuKeysAndNeverEchoAControlOrAnEscapeSequence) {
+    // hashprobe takes every byte as a menu key; its finishing key ends it.
+    std::mt19937 random = random_for("hashprobe");
     Launch launch;
     launch.program = built_program("hashprobe");
     launch.input = Stream::terminal;
     launch.output = Stream::terminal;
     Running running = start_program(launch);
     ASSERT_TRUE(wait_for_output(running, "\x1b[2J", 10s));
-    type_keys(running, random_bytes(random, 3000,
-                                    std::string("\x03\x1a\x1c"
-                                                "3",
-                                                4)));
+    const std::string finishing = suite_program("hashprobe").finishing_keys;
+    type_keys(running, random_bytes(random, 3000, std::string("\x03\x1a\x1c", 3) + finishing));
     // Random bytes may open a report (a control string) that never ends: it swallows printable keys
     // until a control key, which every report lacks, gives way; Enter is one, and only the bare menu.
-    type_keys(running, "\r3");
+    type_keys(running, "\r" + finishing);
     const Outcome outcome = finish_program(running);
     expect_normal_end(outcome, "hashprobe");
     EXPECT_EQ(terminal_output_fault(outcome.output), "");

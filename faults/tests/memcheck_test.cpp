@@ -54,5 +54,4 @@ TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck, testing::ValuesIn(suite_programs),
-                         [](const testing::TestParamInfo<ProgramCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, UnderMemcheck, testing::ValuesIn(suite_programs), NamedByProgram{});

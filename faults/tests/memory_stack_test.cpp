@@ -33,7 +33,11 @@ std::string function_at(const std::string& program, const std::string& offset) {
     return symbols.substr(0, symbols.find('\n'));
 }
 
+class MemoryOfEachProgram : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Programs, MemoryOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
 
 TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
     struct Case {
@@ -53,39 +57,38 @@ TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
     }
 }
 
-TEST(MemoryAndStack, TheNthAllocationFailingStopsWith203ForEveryN) {
+TEST_P(MemoryOfEachProgram, TheNthAllocationFailingStopsWith203ForEveryN) {
+    const ProgramCase& program = GetParam();
     const std::string directory = make_directory();
     const std::string hit = directory + "/hit";
-    for (const ProgramCase& program : suite_programs) {
-        int stops = 0;
-        int n = 1;
-        for (; n < 200; ++n) {
-            unlink(hit.c_str());
-            Launch launch;
-            launch.program = preloadable_program(program.name);
-            launch.input_bytes = std::string("1") + program.finishing_keys;  // hashprobe fills its table
-            launch.output = Stream::terminal;
-            launch.environment = {"LD_PRELOAD=" + shim_path("malloc_fault"), "FAULT_MALLOC_FAIL=" + std::to_string(n),
-                                  "FAULT_HIT=" + hit};
-            const Outcome outcome = run_program(launch);
-            const std::string label = std::string(program.name) + ", malloc " + std::to_string(n) + " fails";
-            if (!file_exists(hit)) {
-                expect_normal_end(outcome, label);
-                break;
-            }
-            // The C++ run-time's own first request may fail harmlessly; a node's never.
-            if (outcome.exit_status == 0) {
-                expect_normal_end(outcome, label);
-            } else {
-                expect_failure_stop(outcome, 203, label);
-                ++stops;
-            }
+    int stops = 0;
+    int n = 1;
+    for (; n < 200; ++n) {
+        unlink(hit.c_str());
+        Launch launch;
+        launch.program = preloadable_program(program.name);
+        launch.input_bytes = std::string("1") + program.finishing_keys;  // hashprobe fills its table
+        launch.output = Stream::terminal;
+        launch.environment = {"LD_PRELOAD=" + shim_path("malloc_fault"), "FAULT_MALLOC_FAIL=" + std::to_string(n),
+                              "FAULT_HIT=" + hit};
+        const Outcome outcome = run_program(launch);
+        const std::string label = std::string(program.name) + ", malloc " + std::to_string(n) + " fails";
+        if (!file_exists(hit)) {
+            expect_normal_end(outcome, label);
+            break;
         }
-        EXPECT_LT(n, 200) << program.name;
-        const std::string name = program.name;
-        if (name == "hashprobe" || name == "listmerge") {
-            EXPECT_GT(stops, 0) << name << " takes nodes";
+        // The C++ run-time's own first request may fail harmlessly; a node's never.
+        if (outcome.exit_status == 0) {
+            expect_normal_end(outcome, label);
+        } else {
+            expect_failure_stop(outcome, 203, label);
+            ++stops;
         }
+    }
+    EXPECT_LT(n, 200) << program.name;
+    const std::string name = program.name;
+    if (name == "hashprobe" || name == "listmerge") {
+        EXPECT_GT(stops, 0) << name << " takes nodes";
     }
     remove_directory(directory);
 }

@@ -8,7 +8,15 @@
 #include "checks.hpp"
 #include "fault_processes.hpp"
 
-TEST(OutputFaults, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
+namespace {
+
+class OutputFaultsOfEachProgram : public testing::TestWithParam<ProgramCase> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutputFaultsOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
+
+TEST_P(OutputFaultsOfEachProgram, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
     struct Case {
         const char* name;
         Stream output;
@@ -19,22 +27,21 @@ TEST(OutputFaults, EveryProgramStopsWithTheErrorOfTheFailedWrite) {
         {"a closed standard output", Stream::closed, EBADF},
         {"a pipe whose reader has gone", Stream::broken_pipe, EPIPE},
     };
-    for (const ProgramCase& program : suite_programs) {
-        for (const Case& c : cases) {
-            for (const bool from_terminal : {true, false}) {
-                Launch launch;
-                launch.program = built_program(program.name);
-                launch.output = c.output;
-                launch.input = from_terminal ? Stream::terminal : Stream::pipe;
-                launch.input_bytes = program.finishing_keys;
-                Running running = start_program(launch);
-                // From a terminal the keys come only once the program reads them.
-                if (from_terminal) type_keys(running, program.finishing_keys);
-                const Outcome outcome = finish_program(running);
-                expect_failure_stop(outcome, c.number,
-                                    std::string(program.name) + " with " + c.name +
-                                        (from_terminal ? ", run from a terminal" : ", keys piped in"));
-            }
+    const ProgramCase& program = GetParam();
+    for (const Case& c : cases) {
+        for (const bool from_terminal : {true, false}) {
+            Launch launch;
+            launch.program = built_program(program.name);
+            launch.output = c.output;
+            launch.input = from_terminal ? Stream::terminal : Stream::pipe;
+            launch.input_bytes = program.finishing_keys;
+            Running running = start_program(launch);
+            // From a terminal the keys come only once the program reads them.
+            if (from_terminal) type_keys(running, program.finishing_keys);
+            const Outcome outcome = finish_program(running);
+            expect_failure_stop(outcome, c.number,
+                                std::string(program.name) + " with " + c.name +
+                                    (from_terminal ? ", run from a terminal" : ", keys piped in"));
         }
     }
 }

@@ -42,7 +42,11 @@ Outcome run_probe_bytes(Stream output) {
     return run_program(launch);
 }
 
+class OutputHygieneOfEachProgram : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutputHygieneOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
 
 TEST(OutputHygiene, All256BytesComeOutAsTheirGlyphsOnATerminal) {
     std::string expected = "\x1b[H\x1b[2J";
@@ -78,24 +82,23 @@ TEST(OutputHygiene, All256BytesComeOutAsValidUtf8InPlainOutput) {
     }
 }
 
-TEST(OutputHygiene, ProgramsSendOnlyTheConsolesSequencesAndLeaveNothingBehind) {
-    for (const ProgramCase& program : suite_programs) {
-        for (const Stream input : {Stream::pipe, Stream::terminal}) {
-            Launch launch;
-            launch.program = built_program(program.name);
-            launch.input = input;
-            launch.input_bytes = std::string("12x") + program.finishing_keys;
-            launch.output = Stream::terminal;
-            Running running = start_program(launch);
-            if (input == Stream::terminal) {
-                EXPECT_TRUE(wait_for_output(running, "\x1b[2J", std::chrono::seconds(10))) << program.name;
-                type_keys(running, launch.input_bytes);
-            }
-            const Outcome outcome = finish_program(running);
-            const std::string label = std::string(program.name) + (input == Stream::terminal ? " typed" : " piped");
-            expect_normal_end(outcome, label);
-            EXPECT_EQ(terminal_output_fault(outcome.output), "") << label;
-            EXPECT_EQ(outcome.input_left, 0) << label << ": nothing of the program's left to read";
+TEST_P(OutputHygieneOfEachProgram, ProgramsSendOnlyTheConsolesSequencesAndLeaveNothingBehind) {
+    const ProgramCase& program = GetParam();
+    for (const Stream input : {Stream::pipe, Stream::terminal}) {
+        Launch launch;
+        launch.program = built_program(program.name);
+        launch.input = input;
+        launch.input_bytes = std::string("12x") + program.finishing_keys;
+        launch.output = Stream::terminal;
+        Running running = start_program(launch);
+        if (input == Stream::terminal) {
+            EXPECT_TRUE(wait_for_output(running, "\x1b[2J", std::chrono::seconds(10))) << program.name;
+            type_keys(running, launch.input_bytes);
         }
+        const Outcome outcome = finish_program(running);
+        const std::string label = std::string(program.name) + (input == Stream::terminal ? " typed" : " piped");
+        expect_normal_end(outcome, label);
+        EXPECT_EQ(terminal_output_fault(outcome.output), "") << label;
+        EXPECT_EQ(outcome.input_left, 0) << label << ": nothing of the program's left to read";
     }
 }

@@ -6,17 +6,24 @@
 
 #include "fault_processes.hpp"
 
-TEST(PlainOutput, TheTypedLineComesOutAsEditedOnTheScreen) {
-    for (const ProgramCase& program : suite_programs) {
-        if (!program.reads_line) continue;  // it reads keys, not a line
-        Launch launch;
-        launch.program = built_program(program.name);
-        launch.input_bytes = "abc\x7f\x7fxy\r";
-        const Outcome outcome = run_program(launch);
-        EXPECT_EQ(outcome.exit_status, 0) << program.name;
-        ASSERT_GE(outcome.output.size(), 4u) << program.name;
-        const std::string last_line = outcome.output.substr(outcome.output.rfind('\n', outcome.output.size() - 2) + 1);
-        EXPECT_TRUE(last_line.ends_with("axy\n")) << program.name << ": " << last_line;
-        EXPECT_EQ(last_line.find("abc"), std::string::npos) << program.name << ": " << last_line;
-    }
+namespace {
+
+// hashprobe reads keys, not a line.
+class PlainOutputOfEachLineProgram : public testing::TestWithParam<ProgramCase> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlainOutputOfEachLineProgram, testing::ValuesIn(line_programs()), NamedByProgram{});
+
+TEST_P(PlainOutputOfEachLineProgram, TheTypedLineComesOutAsEditedOnTheScreen) {
+    const ProgramCase& program = GetParam();
+    Launch launch;
+    launch.program = built_program(program.name);
+    launch.input_bytes = "abc\x7f\x7fxy\r";
+    const Outcome outcome = run_program(launch);
+    EXPECT_EQ(outcome.exit_status, 0) << program.name;
+    ASSERT_GE(outcome.output.size(), 4u) << program.name;
+    const std::string last_line = outcome.output.substr(outcome.output.rfind('\n', outcome.output.size() - 2) + 1);
+    EXPECT_TRUE(last_line.ends_with("axy\n")) << program.name << ": " << last_line;
+    EXPECT_EQ(last_line.find("abc"), std::string::npos) << program.name << ": " << last_line;
 }

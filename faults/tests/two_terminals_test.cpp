@@ -46,46 +46,49 @@ bool read_until(int master, std::string& seen, const std::string& text) {
         std::chrono::milliseconds(0));
 }
 
+class TwoTerminalsOfEachProgram : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
 
-TEST(TwoTerminals, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
-    for (const ProgramCase& program : suite_programs) {
-        const Terminal keys = open_terminal();
-        const Terminal screen = open_terminal();
-        // The screen's terminal differs from the keyboard's, so that a mix-up shows.
-        termios distinct{};
-        tcgetattr(screen.slave, &distinct);
-        distinct.c_cc[VERASE] = 8;
-        distinct.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-        tcsetattr(screen.slave, TCSANOW, &distinct);
-        termios keys_before{};
-        termios screen_before{};
-        tcgetattr(keys.slave, &keys_before);
-        tcgetattr(screen.slave, &screen_before);
+INSTANTIATE_TEST_SUITE_P(Programs, TwoTerminalsOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
 
-        Launch launch;
-        launch.program = built_program(program.name);
-        launch.input = Stream::given;
-        launch.output = Stream::given;
-        launch.error = Stream::given;
-        launch.given_input = keys.slave;
-        launch.given_output = screen.slave;
-        launch.given_error = screen.slave;
-        Running running = start_program(launch);
-        std::string seen;
-        const std::string waiting_for = program.reads_line ? "  " : "3.";
-        EXPECT_TRUE(read_until(screen.master, seen, waiting_for)) << program.name;
-        // The keyboard's terminal is in the program's mode once the screen has been written.
-        EXPECT_TRUE(write(keys.master, program.finishing_keys, std::strlen(program.finishing_keys)) > 0);
-        const Outcome outcome = finish_program(running);
-        EXPECT_TRUE(outcome.finished && outcome.exit_status == 0) << program.name << ": " << describe(outcome);
+TEST_P(TwoTerminalsOfEachProgram, InputAndOutputTerminalsAreEachRestoredToTheirOwnSettings) {
+    const ProgramCase& program = GetParam();
+    const Terminal keys = open_terminal();
+    const Terminal screen = open_terminal();
+    // The screen's terminal differs from the keyboard's, so that a mix-up shows.
+    termios distinct{};
+    tcgetattr(screen.slave, &distinct);
+    distinct.c_cc[VERASE] = 8;
+    distinct.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    tcsetattr(screen.slave, TCSANOW, &distinct);
+    termios keys_before{};
+    termios screen_before{};
+    tcgetattr(keys.slave, &keys_before);
+    tcgetattr(screen.slave, &screen_before);
 
-        termios keys_after{};
-        termios screen_after{};
-        tcgetattr(keys.slave, &keys_after);
-        tcgetattr(screen.slave, &screen_after);
-        EXPECT_TRUE(same_settings(keys_before, keys_after)) << program.name << ": the keyboard's terminal";
-        EXPECT_TRUE(same_settings(screen_before, screen_after)) << program.name << ": the screen's terminal";
-        for (int fd : {keys.master, keys.slave, screen.master, screen.slave}) close(fd);
-    }
+    Launch launch;
+    launch.program = built_program(program.name);
+    launch.input = Stream::given;
+    launch.output = Stream::given;
+    launch.error = Stream::given;
+    launch.given_input = keys.slave;
+    launch.given_output = screen.slave;
+    launch.given_error = screen.slave;
+    Running running = start_program(launch);
+    std::string seen;
+    const std::string waiting_for = program.reads_line ? "  " : "3.";
+    EXPECT_TRUE(read_until(screen.master, seen, waiting_for)) << program.name;
+    // The keyboard's terminal is in the program's mode once the screen has been written.
+    EXPECT_TRUE(write(keys.master, program.finishing_keys, std::strlen(program.finishing_keys)) > 0);
+    const Outcome outcome = finish_program(running);
+    EXPECT_TRUE(outcome.finished && outcome.exit_status == 0) << program.name << ": " << describe(outcome);
+
+    termios keys_after{};
+    termios screen_after{};
+    tcgetattr(keys.slave, &keys_after);
+    tcgetattr(screen.slave, &screen_after);
+    EXPECT_TRUE(same_settings(keys_before, keys_after)) << program.name << ": the keyboard's terminal";
+    EXPECT_TRUE(same_settings(screen_before, screen_after)) << program.name << ": the screen's terminal";
+    for (int fd : {keys.master, keys.slave, screen.master, screen.slave}) close(fd);
 }
