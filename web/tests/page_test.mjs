@@ -783,7 +783,7 @@ test('the page and the screen are readable on screen and printed, black rows on 
       await nextFrames(tab);
       const rowSpans = await colours(tab, '.xterm-rows > div, .xterm-rows span', medium.printed);
       assert.ok(rowSpans.length >= heapsort.screen.filter((line) => line.trim() !== '').length, 'the rows are there');
-      const texts = await colours(tab, 'h1, aside p, dd, #programs li, #programs button, .screen-note, #status',
+      const texts = await colours(tab, 'h1, aside p, dd, #programs li, button, .screen-note, #status, #report',
                                   medium.printed);
       assert.ok(texts.some((text) => text.text === 'heapsort'), "the chosen program's button");
       for (const text of [...rowSpans, ...texts]) {
