@@ -294,11 +294,16 @@
   // ---- The address ----
 
   // A program chosen by button is kept in the address (replaced, not added: Back still leaves the page).
+  // A page whose address may not be rewritten (in a sandboxed frame) keeps the one it has.
   function keepInAddress(program) {
     const address = new URL(location.href);
     address.search = `?program=${encodeURIComponent(program)}`;
     address.hash = '';
-    history.replaceState(history.state, '', address.href);
+    try {
+      history.replaceState(history.state, '', address.href);
+    } catch (error) {
+      if (!(error instanceof DOMException)) throw error;
+    }
   }
 
   function choose(program) {
