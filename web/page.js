@@ -211,6 +211,9 @@
     return rows.map((row) => `${row}\n`).join('');
   }
 
+  // The note beside the screen names a Mac's keys on a Mac.
+  if (onMac) for (const key of document.querySelectorAll('.command-key')) key.textContent = 'Cmd';
+
   document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'the screen'));
 
   // Ctrl+C (also with Shift) copies a selection, and on a Mac Cmd+C; without one Ctrl+C is the program's.

@@ -585,6 +585,8 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
         window.algorithmScreens.terminal.selectLines(0, 0);
         return window.algorithmScreens.terminal.getSelection();
       });
+      assert.match(await tab.$eval('#screen-note', (note) => note.textContent), /Cmd\+C copies .* Cmd\+V\s+pastes/,
+                   "the note beside the screen names a Mac's keys");
       await pressCommand(tab, 'KeyC');
       assert.equal(await waitForClipboard(tab, selected), selected, 'the clipboard after Cmd+C');
       await tab.evaluate(() => navigator.clipboard.writeText('mac'));
