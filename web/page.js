@@ -2,18 +2,28 @@
 // screen's text is in the page), the program module compiled once and instantiated afresh for every
 // run (a program's memory starts as the program's own), the terminal's key bytes queued for the
 // module, and a program's end shown beside the screen once: "exit status N", with the failure report
-// that it wrote on standard error, and a way to run it again. PAGE?program=NAME starts NAME at once.
+// that it wrote on standard error, and a way to run it again. PAGE?program=NAME (or PAGE#program=NAME)
+// starts NAME at once, and a choice by button is kept in the address the same way.
+//
+// The page is for a keyboard alone, a screen reader and a phone as well: Tab and Shift+Tab move between
+// the buttons while no program runs, Tab is the program's key while one runs and Shift+Tab always
+// leaves the screen; the screen's rows are mirrored as text for the accessibility tree;
+// the font is chosen so that the 80 columns fit the width; copy and paste take a terminal's keys.
 (function () {
   'use strict';
 
+  // navigator.platform, as xterm.js itself tells a Mac, whose Option is the terminal's Alt here.
+  const onMac = /^Mac/.test(navigator.platform);
   const terminal = new Terminal({
     cols: 80,
     rows: 25,
     scrollback: 1000,
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
     fontSize: 15,
+    macOptionIsMeta: true,
   });
   const terminalBox = document.getElementById('terminal');
+  const screenSection = terminalBox.closest('.screen');
   terminal.open(terminalBox);
 
   const statusLine = document.getElementById('status');
@@ -43,6 +53,17 @@
   let lastEnd = null;  // {program, status, report} of the last run that ended
   let firstScreenAt = null;
 
+  function running() {
+    return current !== null && !current.over;
+  }
+
+  // Focus in the terminal, or nowhere in particular.
+  function focusOnScreen() {
+    const focused = document.activeElement;
+    return focused === null || focused === document.body || terminalBox.contains(focused);
+  }
+
+  // At an end, focus goes from the screen to Run again, whose description is the status.
   function showEnd(run, text, report) {
     if (run !== current || run.over) return;
     run.over = true;
@@ -50,6 +71,7 @@
     reportBlock.textContent = report;
     reportBlock.hidden = report === '';
     againButton.hidden = false;
+    if (focusOnScreen()) againButton.focus();
   }
 
   function reportText(run) {
@@ -130,7 +152,169 @@
     if (firstScreenAt === null && current !== null && current.wrote) firstScreenAt = performance.now();
   });
 
-  for (const button of programButtons) button.addEventListener('click', () => start(button.dataset.program));
+  // The rows as xterm.js draws them are hidden from the accessibility tree, and its own screen reader
+  // mode drops the text that comes as input events (a phone's keyboard, an input method, any character
+  // beyond the keyboard's layout): the rows are mirrored, as text, in a list that screen readers read
+  // (and announce as it changes), once each frame.
+  const mirroredRows = [];
+  const rowList = document.getElementById('screen-rows');
+  for (let i = 0; i < terminal.rows; ++i) mirroredRows.push(rowList.appendChild(document.createElement('li')));
+  terminal.onRender(({start, end}) => {
+    const buffer = terminal.buffer.active;
+    for (let i = start; i <= end; ++i) {
+      const text = buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '';
+      if (mirroredRows[i].textContent !== text) mirroredRows[i].textContent = text;
+    }
+  });
+
+  // ---- Copy and paste, as in a terminal app ----
+
+  const copiedNote = document.getElementById('copied');
+
+  // A copy without the Clipboard API (a page served over plain HTTP): the browser's own copy command on
+  // a text area of the copied text, focus given back.
+  function copyByCommand(text) {
+    const focused = document.activeElement;
+    const holder = document.createElement('textarea');
+    holder.value = text;
+    holder.setAttribute('readonly', '');
+    holder.style.position = 'fixed';
+    holder.style.opacity = '0';
+    document.body.append(holder);
+    holder.select();
+    const copied = document.execCommand('copy');
+    holder.remove();
+    if (focused instanceof HTMLElement) focused.focus();
+    return copied;
+  }
+
+  function copyText(text, what) {
+    const said = (copied) => {
+      copiedNote.textContent = copied ? `Copied ${what}.` : `Could not copy ${what}.`;
+    };
+    copiedNote.textContent = '';
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(() => said(true), () => said(copyByCommand(text)));
+    } else {
+      said(copyByCommand(text));
+    }
+  }
+
+  // The screen's 25 rows as text, each without its trailing blanks, and no blank rows at the end.
+  function screenText() {
+    const buffer = terminal.buffer.active;
+    const rows = [];
+    for (let i = 0; i < terminal.rows; ++i) {
+      rows.push(buffer.getLine(buffer.baseY + i).translateToString(true).replace(/ +$/, ''));
+    }
+    while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
+    return rows.map((row) => `${row}\n`).join('');
+  }
+
+  // The note beside the screen names a Mac's keys on a Mac.
+  if (onMac) for (const key of document.querySelectorAll('.command-key')) key.textContent = 'Cmd';
+
+  document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'the screen'));
+
+  // Ctrl+C (also with Shift) copies a selection, and on a Mac Cmd+C; without one Ctrl+C is the program's.
+  // The key code, not the character, so that a Cyrillic layout's Ctrl+С copies too.
+  function copyKey(event) {
+    const ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
+    const command = onMac && event.metaKey && !event.ctrlKey && !event.altKey;
+    return event.keyCode === 67 && (ctrl || command);
+  }
+
+  // Ctrl+V and Ctrl+Shift+V, and on a Mac Cmd+V: the browser's own paste, whose text xterm.js types into
+  // the program as the keys of the text.
+  function pasteKey(event) {
+    const ctrl = !onMac && event.ctrlKey && !event.altKey && !event.metaKey;
+    const command = onMac && event.metaKey && !event.ctrlKey && !event.altKey;
+    return event.keyCode === 86 && (ctrl || command);
+  }
+
+  // Returns false for a key that xterm.js is to leave to the browser.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.key === 'Tab') return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
+    if (copyKey(event) && terminal.hasSelection()) {
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        copyText(terminal.getSelection(), 'the selection');
+        terminal.clearSelection();
+      }
+      return false;
+    }
+    return !pasteKey(event);
+  });
+  // The pasted text goes to the program alone, not into the terminal's hidden text area as well.
+  terminal.textarea.addEventListener('paste', (event) => event.preventDefault());
+
+  // ---- The keys a phone's keyboard lacks (a tap on the screen focuses xterm.js's text area, which
+  // brings the keyboard up) ----
+
+  for (const button of document.querySelectorAll('.touch-keys button')) {
+    // Pressed without taking the focus from the terminal, so that a phone's keyboard stays up.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      give([Number(button.dataset.bytes)]);
+      if (document.activeElement !== button) terminal.focus();
+    });
+  }
+
+  // ---- The screen's font, fitted to the width ----
+
+  // 80 columns from a 320-pixel phone to a wide monitor, the 25 rows in the window's height where the
+  // width allows, never smaller than the least font. On paper, the width of a printed page.
+  const fontLimits = {least: 6, most: 28};
+  const printedWidth = 640;
+  const screenElement = terminalBox.querySelector('.xterm-screen');
+  const cellRatio = {
+    width: screenElement.offsetWidth / (terminal.cols * terminal.options.fontSize),
+    height: screenElement.offsetHeight / (terminal.rows * terminal.options.fontSize),
+  };
+  const printing = window.matchMedia('print');
+
+  function fitFont() {
+    const frame = getComputedStyle(terminalBox);
+    const padding = parseFloat(frame.paddingLeft) + parseFloat(frame.paddingRight);
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const width = (printing.matches ? printedWidth : screenSection.clientWidth) - padding;
+    // Room for the note and buttons above the screen and the status below it.
+    const height = printing.matches ? Infinity : window.innerHeight - 10 * rem;
+    const fits = (size) => Math.ceil(size * cellRatio.width * terminal.cols) <= width;
+    let size = Math.min(width / (terminal.cols * cellRatio.width), height / (terminal.rows * cellRatio.height),
+                        fontLimits.most);
+    size = Math.max(fontLimits.least, Math.floor(size * 4) / 4);
+    while (size > fontLimits.least && !fits(size)) size -= 0.25;
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+  }
+  fitFont();
+  new ResizeObserver(fitFont).observe(screenSection);
+  window.addEventListener('resize', fitFont);
+  printing.addEventListener('change', fitFont);
+  window.addEventListener('beforeprint', fitFont);
+  window.addEventListener('afterprint', fitFont);
+
+  // ---- The address ----
+
+  // A program chosen by button is kept in the address (replaced, not added: Back still leaves the page).
+  // A page whose address may not be rewritten (in a sandboxed frame) keeps the one it has.
+  function keepInAddress(program) {
+    const address = new URL(location.href);
+    address.search = `?program=${encodeURIComponent(program)}`;
+    address.hash = '';
+    try {
+      history.replaceState(history.state, '', address.href);
+    } catch (error) {
+      if (!(error instanceof DOMException)) throw error;
+    }
+  }
+
+  function choose(program) {
+    start(program);
+    keepInAddress(program);
+  }
+
+  for (const button of programButtons) button.addEventListener('click', () => choose(button.dataset.program));
   againButton.addEventListener('click', () => start(current.program));
 
   // For the page's tests and its benchmark: the terminal, the last end and when the first screen showed.
@@ -144,12 +328,27 @@
     },
   };
 
-  const asked = new URLSearchParams(location.search).get('program');
-  if (asked !== null) {
+  // The program that the address names: ?program=NAME, or else #program=NAME; null when it names none.
+  function askedInAddress() {
+    const asked = new URLSearchParams(location.search).get('program');
+    return asked !== null ? asked : new URLSearchParams(location.hash.slice(1)).get('program');
+  }
+
+  function startAsked(asked) {
     if (programNames.includes(asked)) {
       start(asked);
     } else {
-      statusLine.textContent = `There is no program called ${asked}: choose one of ${programNames.join(', ')}.`;
+      statusLine.textContent = `There is no program called "${asked}": choose one of ${programNames.join(', ')}.`;
     }
   }
+
+  const asked = askedInAddress();
+  if (asked !== null) startAsked(asked);
+  // A #program=NAME typed into the address of the open page.
+  window.addEventListener('hashchange', () => {
+    const named = new URLSearchParams(location.hash.slice(1)).get('program');
+    if (named === null) return;
+    startAsked(named);
+    if (programNames.includes(named)) keepInAddress(named);
+  });
 })();

@@ -1,7 +1,9 @@
 // The page in headless Chromium: every program shows the same screens, cursor and exit status as in an
 // 80x25 terminal, with the keys of the end-to-end tests; line editing, Ctrl+C, hashprobe's keys and
-// their Alt forms; nothing is fetched; no error goes uncaught. The expected screens are the end-to-end
-// tests' own table (EXPECTED_SCREENS, written by expected_screens_json).
+// their Alt forms; nothing is fetched; no error goes uncaught; and the page for everyone: a keyboard
+// alone, copy and paste, any width and a touch screen, the accessibility tree, a Mac's Option, print, the
+// address. The expected screens are the end-to-end tests' own table (EXPECTED_SCREENS, written by
+// expected_screens_json).
 //
 //   PAGE=algorithm-screens.html EXPECTED_SCREENS=expected_screens.json WEB_PACKAGES=dir CHROMIUM=path \
 //     node --test page_test.mjs
@@ -20,6 +22,51 @@ const lineRuns = expected.line_programs;
 const hashprobe = expected.hashprobe;
 const heapsort = lineRuns.find((run) => run.program === 'heapsort');
 const faultsUrl = pathToFileURL(process.env.FAULTS_PAGE).href;
+
+// What the tests ask of the browser beyond driving a page, one engine's way each.
+
+// Lets pages of `origin` read and write the clipboard without asking.
+async function grantClipboard(origin) {
+  const permissions = ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write'];
+  await browser.defaultBrowserContext().overridePermissions(origin, permissions);
+}
+
+// The tab's accessibility tree as the browser gives it to a screen reader, flattened: {role, name,
+// pressed, text} for every node, its text that of the text nodes under it.
+async function accessibleNodes(tab) {
+  const nodes = [];
+  const visit = (node) => {
+    const found = {role: node.role, name: node.name ?? '', pressed: node.pressed};
+    nodes.push(found);
+    const texts = (node.children ?? []).map(visit);
+    found.text = node.role === 'StaticText' ? found.name : texts.join('');
+    return found.text;
+  };
+  visit(await tab.accessibility.snapshot({interestingOnly: false}));
+  return nodes;
+}
+
+// Makes the tab's next documents see a Mac (navigator.platform and the user agent, which xterm.js and
+// the page read as they load).
+async function emulateMac(tab) {
+  await tab.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'platform', {get: () => 'MacIntel'});
+  });
+  await tab.setUserAgent('Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko)');
+}
+
+// Cmd with a key, and the editing command a Mac's menu gives for it ('paste'): a Mac's browser pastes
+// on the menu's command, not on the key itself.
+async function pressCommand(tab, code, command) {
+  await tab.keyboard.down('Meta');
+  await tab.keyboard.press(code, {commands: command === undefined ? [] : [command]});
+  await tab.keyboard.up('Meta');
+}
+
+// A finger's tap on the element.
+async function tap(tab, selector) {
+  await tab.tap(selector);
+}
 
 let browser;
 before(async () => {
@@ -180,7 +227,9 @@ test('hashprobe shows the screen of every key and ends with its exit item', asyn
   });
 });
 
-test("hashprobe's Alt forms act as its menu keys", async () => {
+// On a Mac, Option with a key is Alt with it, as a terminal's "Option as Meta" makes it: without that a
+// Mac's browser takes Option+M as the character µ, which hashprobe answers with its bare menu.
+test("hashprobe's Alt forms act as its menu keys, also as Option on a Mac", async () => {
   const stepFor = (key) => hashprobe.steps.filter((step) => step.key === key);
   // The steps' screens in their order: the table before the probes, the probes, the filled table.
   const [emptyTable, filledTable] = stepFor('2');
@@ -190,15 +239,25 @@ test("hashprobe's Alt forms act as its menu keys", async () => {
     {chord: 'Alt+KeyN', acts_as: probes},
     {chord: 'Alt+KeyM', acts_as: filledTable},
   ];
-  await withProgram('hashprobe', async (tab) => {
-    for (const {chord, acts_as: step} of alt) {
-      await press(tab, chord);
-      const cursor = [1, step.cursor_line];
-      assertScreen(await waitForScreen(tab, step.screen, cursor), step.screen, cursor, `after ${chord}`);
-    }
-    await press(tab, 'Alt+Comma');
-    statusOnce(await waitForStatus(tab), 0);
-  });
+  const platforms = [{name: 'as it is', emulate: null}, {name: 'on a Mac', emulate: emulateMac}];
+  for (const platform of platforms) {
+    const url = `${pageUrl}?program=hashprobe`;
+    await withProgram('hashprobe', async (tab) => {
+      if (platform.emulate !== null) {
+        await platform.emulate(tab);
+        await tab.goto(url);
+        assert.equal(await tab.evaluate(() => navigator.platform), 'MacIntel', 'the platform the page sees');
+      }
+      for (const {chord, acts_as: step} of alt) {
+        await press(tab, chord);
+        const cursor = [1, step.cursor_line];
+        assertScreen(await waitForScreen(tab, step.screen, cursor), step.screen, cursor,
+                     `${platform.name}, after ${chord}`);
+      }
+      await press(tab, 'Alt+Comma');
+      statusOnce(await waitForStatus(tab), 0);
+    }, url);
+  }
 });
 
 test('Ctrl+Z and Ctrl+\\ stop and quit nothing in a page and are no keys', async () => {
@@ -329,12 +388,6 @@ test('the stack used up, memory used up and a trap of the module end as failures
   }
 });
 
-test('a name that is no program is said', async () => {
-  await withProgram('nosuch', async (tab) => {
-    const shown = await readScreen(tab);
-    assert.match(shown.status, /no program called nosuch/);
-  });
-});
 
 // A server on the loopback that counts what it is asked, for the page to be served from or to be kept
 // from reaching.
@@ -409,5 +462,399 @@ test("the page's policy lets nothing be fetched", async () => {
     }
     assert.deepEqual(asked, [], 'what the server was asked');
     assert.deepEqual(seen.errors.filter((error) => !error.includes('Content Security Policy')), []);
+  });
+});
+
+// ---- The page for everyone ----
+
+const programOrder = expected.programs.map((program) => program.name);
+
+// The focused element as the tests name it: a program's button by its program, the terminal, a button
+// by its id, or nothing.
+async function focused(tab) {
+  return tab.evaluate(() => {
+    const element = document.activeElement;
+    if (element === null || element === document.body) return 'nothing';
+    if (element.closest('#terminal') !== null) return 'terminal';
+    return element.dataset.program ?? (element.id || element.tagName);
+  });
+}
+
+// What has the focus after each of `count` presses of `chord`.
+async function focusWalk(tab, chord, count) {
+  const seen = [];
+  for (let i = 0; i < count; ++i) {
+    await press(tab, chord);
+    seen.push(await focused(tab));
+  }
+  return seen;
+}
+
+test('a keyboard alone reaches every program and Run again, and leaves the screen while a program runs', async () => {
+  const [emptyTable] = hashprobe.steps.filter((step) => step.key === '2');
+  const menuCursor = [1, hashprobe.menu.cursor_line];
+  await withProgram('', async (tab) => {
+    // The list first; with no program running the terminal passes Tab on.
+    const fromLoad = await focusWalk(tab, 'Tab', programOrder.length + 3);
+    assert.deepEqual(fromLoad.slice(0, programOrder.length + 2), [...programOrder, 'copy-screen', 'terminal'],
+                     'Tab from the start of the page');
+    assert.notEqual(fromLoad.at(-1), 'terminal', 'Tab leaves the terminal while no program runs');
+    assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 2).then((seen) => seen.slice(-1)), ['copy-screen'],
+                     'Shift+Tab back over the idle terminal');
+
+    await focusWalk(tab, 'Shift+Tab', programOrder.length);
+    assert.equal(await focused(tab), 'hashprobe');
+    await press(tab, 'Enter');
+    assert.equal(await focused(tab), 'terminal', 'a program chosen by Enter has the keys');
+    await waitForScreen(tab, hashprobe.menu.screen, menuCursor);
+    await tab.keyboard.type('2');
+    await waitForScreen(tab, emptyTable.screen, [1, emptyTable.cursor_line]);
+    // Tab is a key of the program's: hashprobe answers any key but its own with the bare menu.
+    await press(tab, 'Tab');
+    assertScreen(await waitForScreen(tab, hashprobe.menu.screen, menuCursor), hashprobe.menu.screen, menuCursor,
+                 'after Tab');
+    assert.equal(await focused(tab), 'terminal', 'Tab stays in the terminal while a program runs');
+
+    assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 1 + programOrder.length),
+                     ['copy-screen', ...[...programOrder].reverse()], 'Shift+Tab out of the running program');
+    assert.equal((await readScreen(tab)).status, '', 'the program still runs');
+    assert.deepEqual(await focusWalk(tab, 'Tab', programOrder.length + 1),
+                     [...programOrder.slice(1), 'copy-screen', 'terminal'], 'Tab back to the program');
+    await tab.keyboard.type('3');
+    statusOnce(await waitForStatus(tab), 0);
+    assert.equal(await focused(tab), 'again', 'focus at the end');
+    assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 2 + programOrder.length),
+                     ['terminal', 'copy-screen', ...[...programOrder].reverse()], 'Shift+Tab from Run again');
+    assert.deepEqual(await focusWalk(tab, 'Tab', programOrder.length + 2),
+                     [...programOrder.slice(1), 'copy-screen', 'terminal', 'again'], 'Tab to Run again');
+    await press(tab, 'Enter');
+    assertScreen(await waitForScreen(tab, hashprobe.menu.screen, menuCursor), hashprobe.menu.screen, menuCursor,
+                 'run again by Enter');
+    assert.equal(await focused(tab), 'terminal');
+  }, pageUrl);
+});
+
+// Waits until the clipboard holds `text` (or the deadline passes) and returns what it holds.
+async function waitForClipboard(tab, text) {
+  const until = Date.now() + deadlineMs;
+  for (;;) {
+    const held = await tab.evaluate(() => navigator.clipboard.readText());
+    if (held === text || Date.now() > until) return held;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the rows', async () => {
+  const rows = (lines) => lines.map((line) => `${line}\n`).join('');
+  const x = (count) => 'x'.repeat(count);
+  const pastes = [
+    {chord: 'Control+KeyV', text: 'abc', echo: 'abc'},
+    {chord: 'Control+Shift+KeyV', text: 'жук', echo: 'жук'},
+    {chord: 'Control+KeyV', text: x(130), echo: x(126)},
+    // A line end in the text is Enter, which ends the line input: what follows it is never typed.
+    {chord: 'Control+KeyV', text: 'ab\ncd', echo: 'ab', ends: true},
+  ];
+  await countingServer(async (origin) => {
+    await grantClipboard(origin);
+    const url = `${origin}/page.html?program=heapsort`;
+    await withProgram('heapsort', async (tab) => {
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      const selected = await tab.evaluate(() => {
+        window.algorithmScreens.terminal.selectLines(0, 2);
+        return window.algorithmScreens.terminal.getSelection();
+      });
+      assert.ok(selected.includes(heapsort.screen[0].trim()), 'the selection holds the first row');
+      await press(tab, 'Control+KeyC');
+      assert.equal(await waitForClipboard(tab, selected), selected, 'the clipboard after Ctrl+C');
+      assert.equal(await tab.evaluate(() => window.algorithmScreens.terminal.hasSelection()), false,
+                   'the selection once copied');
+      await settle(tab);
+      const shown = await readScreen(tab);
+      assertScreen(shown, heapsort.screen, heapsort.cursor, 'after Ctrl+C with a selection');
+      assert.equal(shown.status, '', 'Ctrl+C with a selection leaves the program running');
+
+      await tab.click('#copy-screen');
+      assert.equal(await waitForClipboard(tab, rows(heapsort.screen)), rows(heapsort.screen), 'Copy screen');
+    }, url);
+
+    await withProgram('heapsort', async (tab) => {
+      await emulateMac(tab);
+      await tab.goto(url);
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      const selected = await tab.evaluate(() => {
+        window.algorithmScreens.terminal.selectLines(0, 0);
+        return window.algorithmScreens.terminal.getSelection();
+      });
+      assert.match(await tab.$eval('#screen-note', (note) => note.textContent), /Cmd\+C copies .* Cmd\+V\s+pastes/,
+                   "the note beside the screen names a Mac's keys");
+      await pressCommand(tab, 'KeyC');
+      assert.equal(await waitForClipboard(tab, selected), selected, 'the clipboard after Cmd+C');
+      await tab.evaluate(() => navigator.clipboard.writeText('mac'));
+      await pressCommand(tab, 'KeyV', 'paste');
+      const screen = withEcho(heapsort.screen, heapsort.cursor[1], 'mac');
+      const cursor = [4, heapsort.cursor[1]];
+      assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, 'after Cmd+V on a Mac');
+    }, url);
+
+    for (const c of pastes) {
+      await withProgram('heapsort', async (tab) => {
+        await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+        await tab.evaluate((text) => navigator.clipboard.writeText(text), c.text);
+        await press(tab, c.chord);
+        const screen = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
+        const echoLength = [...c.echo].length;
+        if (c.ends) {
+          const ended = await waitForStatus(tab);
+          statusOnce(ended, 0);
+          assert.deepEqual(ended.all.slice(0, screen.length), screen, `${c.chord} of ${JSON.stringify(c.text)}`);
+        } else {
+          const cursor = [1 + (echoLength % 80), heapsort.cursor[1] + Math.floor(echoLength / 80)];
+          assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, `${c.chord} of ${c.text}`);
+        }
+      }, url);
+    }
+  });
+});
+
+// The rendered extent of what the screen shows and of the page around it.
+async function measureScreen(tab) {
+  return tab.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect();
+    const rows = document.querySelector('.xterm-rows');
+    // Each row's text from its first to its last character, as drawn.
+    let left = Infinity;
+    let right = -Infinity;
+    for (const row of rows.children) {
+      if (row.textContent.trim() === '') continue;
+      const range = document.createRange();
+      range.selectNodeContents(row);
+      left = Math.min(left, range.getBoundingClientRect().left);
+      right = Math.max(right, range.getBoundingClientRect().right);
+    }
+    return {
+      left,
+      right,
+      width: document.documentElement.clientWidth,
+      pageWidth: document.documentElement.scrollWidth,
+      fontSize: window.algorithmScreens.terminal.options.fontSize,
+      columns: window.algorithmScreens.terminal.cols,
+      screen: box(document.querySelector('.xterm-screen')).toJSON(),
+      list: box(document.getElementById('programs')).toJSON(),
+    };
+  });
+}
+
+// Until the page has drawn two frames: a resize is taken at the next, the screen drawn after it.
+async function nextFrames(tab) {
+  await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+test('all 80 columns are in view from a 320-pixel phone to a 4K monitor, the list below them when narrow', async () => {
+  const windows = [
+    {width: 320, height: 568, list: 'below'},
+    {width: 360, height: 640, list: 'below'},
+    {width: 1024, height: 768, list: 'below'},
+    {width: 1366, height: 768, list: 'beside'},
+    {width: 3840, height: 2160, list: 'beside'},
+  ];
+  // A line of 80 characters fills the row from its first column to its last.
+  const full = 'ж'.repeat(80);
+  for (const size of windows) {
+    await withProgram('heapsort', async (tab) => {
+      await tab.setViewport({width: size.width, height: size.height});
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      await tab.keyboard.type(full);
+      await waitForScreen(tab, withEcho(heapsort.screen, heapsort.cursor[1], full), [1, heapsort.cursor[1] + 1]);
+      await nextFrames(tab);
+      const shown = await measureScreen(tab);
+      const at = `at ${size.width}x${size.height}`;
+      assert.equal(shown.columns, 80, at);
+      assert.ok(shown.left >= 0 && shown.right <= shown.width,
+                `the rows' text, ${shown.left} to ${shown.right}, ${at}`);
+      assert.ok(shown.right - shown.left >= 0.9 * shown.screen.width, `the full row spans the screen ${at}`);
+      assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways ${at}: ${shown.pageWidth} wide`);
+      assert.ok(shown.fontSize >= 6, `font ${shown.fontSize} ${at}`);
+      if (size.list === 'below') assert.ok(shown.list.top >= shown.screen.bottom, `the list below the screen ${at}`);
+      else assert.ok(shown.list.left >= shown.screen.right, `the list beside the screen ${at}`);
+    });
+  }
+});
+
+test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+C have buttons', async () => {
+  const touchKey = (name) => `.touch-keys button[data-bytes="${name === 'Escape' ? 27 : 3}"]`;
+  await withProgram('heapsort', async (tab) => {
+    assert.equal(await tab.$eval('.touch-keys', (keys) => getComputedStyle(keys).display), 'none',
+                 'no touch keys without a touch screen');
+  });
+  await withProgram('heapsort', async (tab) => {
+    await tab.setViewport({width: 360, height: 640, hasTouch: true, isMobile: true});
+    await tab.goto(`${pageUrl}?program=heapsort`);
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await tab.evaluate(() => document.activeElement.blur());
+    await tap(tab, '#terminal');
+    assert.equal(await focused(tab), 'terminal', 'a tap on the screen');
+    await tab.keyboard.type('abc');
+    const typed = withEcho(heapsort.screen, heapsort.cursor[1], 'abc');
+    await waitForScreen(tab, typed, [4, heapsort.cursor[1]]);
+    await tap(tab, touchKey('Escape'));
+    assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
+                 'after the Escape button');
+    assert.equal(await focused(tab), 'terminal', 'the keys stay with the terminal');
+    await tab.keyboard.type('d');
+    await waitForScreen(tab, withEcho(heapsort.screen, heapsort.cursor[1], 'd'), [2, heapsort.cursor[1]]);
+    await tap(tab, touchKey('Ctrl+C'));
+    const ended = await waitForStatus(tab);
+    statusOnce(ended, 255);
+    assertScreen(ended, withEcho(heapsort.screen, heapsort.cursor[1], 'd^C'), [1, heapsort.cursor[1] + 1],
+                 'after the Ctrl+C button');
+  });
+});
+
+test("the accessibility tree holds the screen's rows, the buttons' names and pressed state, and the end", async () => {
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await waitForRows(tab, padded(heapsort.screen));
+    await nextFrames(tab);
+    const nodes = await accessibleNodes(tab);
+    const items = nodes.filter((node) => node.role === 'listitem').map((node) => node.text);
+    for (const row of heapsort.screen.filter((line) => line.trim() !== '')) {
+      assert.ok(items.some((item) => item.replace(/\s+/g, ' ').trim() === row.replace(/\s+/g, ' ').trim()),
+                `no row "${row}" among ${JSON.stringify(items)}`);
+    }
+    const buttons = nodes.filter((node) => node.role === 'button' && programOrder.includes(node.name));
+    assert.deepEqual(buttons.map((button) => [button.name, button.pressed]),
+                     programOrder.map((name) => [name, name === 'heapsort']));
+    await press(tab, 'Enter');
+    statusOnce(await waitForStatus(tab), 0);
+    const status = await tab.$eval('#status', (line) => [line.getAttribute('role'), line.textContent]);
+    assert.deepEqual(status, ['status', 'exit status 0'], 'the end is said in a live region');
+    assert.ok((await accessibleNodes(tab)).some((node) => node.role === 'status' && node.text === 'exit status 0'),
+              'the end in the tree');
+  });
+});
+
+// The contrast of two colours as WCAG 2.1 reckons it, from 1 to 21.
+function contrast(first, second) {
+  const luminance = ([r, g, b]) => {
+    const linear = (value) => {
+      const c = value / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The colour of the text of each element that `selector` finds and the colour behind it: the first
+// background that is not transparent among it and its ancestors (white, the paper, when none has one).
+// On paper the backgrounds are dropped, as browsers print them, but for an image they keep.
+async function colours(tab, selector, printed) {
+  return tab.$$eval(selector, (elements, printed) => {
+    const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+    const opaque = (text) => {
+      const parts = rgb(text);
+      return parts.length < 4 || parts[3] > 0;
+    };
+    return elements.filter((element) => element.textContent.trim() !== '').map((element) => {
+      let behind = [255, 255, 255];
+      if (!printed) {
+        for (let at = element; at !== null; at = at.parentElement) {
+          const background = getComputedStyle(at).backgroundColor;
+          if (opaque(background)) {
+            behind = rgb(background).slice(0, 3);
+            break;
+          }
+        }
+      }
+      return {text: element.textContent.trim().slice(0, 20), colour: rgb(getComputedStyle(element).color).slice(0, 3),
+              behind};
+    });
+  }, printed);
+}
+
+test('the page and the screen are readable on screen and printed, black rows on white on paper', async () => {
+  const media = [
+    {name: 'screen', least: 4.5, printed: false},
+    {name: 'print', least: 7, printed: true},
+  ];
+  for (const medium of media) {
+    await withProgram('heapsort', async (tab) => {
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      await tab.emulateMediaType(medium.name);
+      await nextFrames(tab);
+      const rowSpans = await colours(tab, '.xterm-rows > div, .xterm-rows span', medium.printed);
+      assert.ok(rowSpans.length >= heapsort.screen.filter((line) => line.trim() !== '').length, 'the rows are there');
+      const texts = await colours(tab, 'h1, aside p, dd, #programs li, button, .screen-note, #status, #report',
+                                  medium.printed);
+      assert.ok(texts.some((text) => text.text === 'heapsort'), "the chosen program's button");
+      for (const text of [...rowSpans, ...texts]) {
+        const ratio = contrast(text.colour, text.behind);
+        assert.ok(ratio >= (rowSpans.includes(text) ? medium.least : 4.5),
+                  `${medium.name}: "${text.text}" in ${text.colour} on ${text.behind}, ${ratio.toFixed(2)}:1`);
+      }
+      if (medium.printed) {
+        for (const row of rowSpans) assert.deepEqual(row.colour, [0, 0, 0], `printed row "${row.text}"`);
+        const shown = await measureScreen(tab);
+        // A page of A4 or Letter, less its margins, holds 7 inches.
+        assert.ok(shown.screen.width <= 7 * 96, `the printed screen is ${shown.screen.width} px wide`);
+        assert.ok(shown.right <= shown.screen.right + 1, 'the printed rows within the screen');
+        const aside = await tab.$eval('aside', (element) => getComputedStyle(element).display);
+        assert.notEqual(aside, 'none', "the page's text is printed");
+      }
+    });
+  }
+});
+
+test('?program= and #program= start a program, a choice is kept in the address, a wrong name is quoted', async () => {
+  const choices = programOrder.join(', ');
+  const noSuch = (name) => `There is no program called "${name}": choose one of ${choices}.`;
+  const addresses = [
+    {address: '?program=heapsort', runs: true},
+    {address: '#program=heapsort', runs: true},
+    {address: '?program=', says: noSuch('')},
+    {address: '?program=heapsort%20', says: noSuch('heapsort ')},
+    {address: '?program=nosuch', says: noSuch('nosuch')},
+    {address: '#program=nosuch', says: noSuch('nosuch')},
+  ];
+  for (const c of addresses) {
+    await withProgram('heapsort', async (tab) => {
+      if (c.runs) {
+        assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
+                     c.address);
+      } else {
+        const shown = await readScreen(tab);
+        assert.equal(shown.status, c.says, c.address);
+        assert.deepEqual(shown.screen, padded([]), `${c.address} starts nothing`);
+      }
+    }, `${pageUrl}${c.address}`);
+  }
+
+  await withProgram('shellsort', async (tab) => {
+    // A hash that names no program is no choice, and a choice by button drops it.
+    await tab.evaluate(() => {
+      location.hash = 'programs';
+    });
+    const before = await tab.evaluate(() => history.length);
+    await tab.click('button[data-program="listmerge"]');
+    await tab.click('button[data-program="heapsort"]');
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await press(tab, 'Enter');
+    await waitForStatus(tab);
+    await tab.click('#again');
+    const after = await tab.evaluate(() => [location.search, location.hash, history.length]);
+    assert.deepEqual(after, ['?program=heapsort', '', before], 'the address replaced, not added to');
+    // The address, once reloaded, runs the program chosen.
+    await tab.goto(await tab.evaluate(() => location.href));
+    assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
+                 'after a reload');
+    // A #program= given to the open page.
+    const [listmerge] = lineRuns.filter((run) => run.program === 'listmerge');
+    await tab.evaluate(() => {
+      location.hash = 'program=listmerge';
+    });
+    assertScreen(await waitForScreen(tab, listmerge.screen, listmerge.cursor), listmerge.screen, listmerge.cursor,
+                 '#program=listmerge on the open page');
+    assert.equal(await tab.evaluate(() => location.search + location.hash), '?program=listmerge');
   });
 });
