@@ -43,6 +43,10 @@ target_link_libraries(windows_console_probe PRIVATE console)
 target_link_options(windows_console_probe PRIVATE -static)
 set_target_properties(windows_console_probe PROPERTIES OUTPUT_NAME fault_probe RUNTIME_OUTPUT_DIRECTORY
                                                        ${CMAKE_BINARY_DIR}/probe)
+# Ctrl+Break as the key record wine's console makes of it, written into the console before a program reads.
+add_executable(write_break_key ${CMAKE_SOURCE_DIR}/e2e/tools/write_break_key.cpp)
+target_link_options(write_break_key PRIVATE -static)
+set_target_properties(write_break_key PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/probe)
 
 set(harness ${CMAKE_BINARY_DIR}/harness)
 set(harness_tests programs_e2e_test hashprobe_e2e_test windows_edition_e2e_test)
