@@ -358,34 +358,34 @@ void push_control(KeyDecoder& decoder, KeyQueue& out, int control) {
         push_code(out, static_cast<unsigned char>(control));
 }
 
-// Enter, Tab, Backspace and Escape, with their modifiers as the older forms give them.
-void push_control_key(KeyQueue& out, int code, bool shift, bool alt, bool ctrl) {
+// Enter, Tab, Backspace and Escape: the code each gives, and with Alt or Shift the scan code that the
+// older forms give (0: none, Alt+Tab and Alt+Escape are no key to us).
+struct ControlKey {
+    int number;  // in CSI u and modifyOtherKeys
+    unsigned char plain;
+    unsigned char with_alt;
+    unsigned char with_shift;
+};
+
+constexpr ControlKey control_keys[] = {
+    {13, 13, scan_alt_enter, 0},   {9, 9, 0, scan_shift_tab}, {127, 8, scan_alt_backspace, 0},
+    {8, 8, scan_alt_backspace, 0}, {27, escape, 0, 0},
+};
+
+const ControlKey* control_key_numbered(int number) {
+    for (const ControlKey& key : control_keys)
+        if (key.number == number) return &key;
+    return nullptr;
+}
+
+void push_control_key(KeyQueue& out, const ControlKey& key, bool shift, bool alt, bool ctrl) {
     if (alt && ctrl) return;
-    switch (code) {
-    case 13:
-        if (alt)
-            push_extended(out, scan_alt_enter);
-        else
-            push_code(out, 13);
-        break;
-    case 9:
-        if (alt) break;
-        if (shift)
-            push_extended(out, scan_shift_tab);
-        else
-            push_code(out, 9);
-        break;
-    case 127:
-    case 8:
-        if (alt)
-            push_extended(out, scan_alt_backspace);
-        else
-            push_code(out, 8);
-        break;
-    case 27:
-        if (!alt) push_code(out, escape);
-        break;
-    default: break;
+    if (alt) {
+        if (key.with_alt != 0) push_extended(out, key.with_alt);
+    } else if (shift && key.with_shift != 0) {
+        push_extended(out, key.with_shift);
+    } else {
+        push_code(out, key.plain);
     }
 }
 
@@ -399,7 +399,7 @@ void push_kitty_key(KeyDecoder& decoder, KeyQueue& out, const KeyForm& form) {
     if (form.code == kitty_pause) {
         if (ctrl) decoder.control_key = 3;
     } else if (form.code == kitty_keypad_enter) {
-        push_control_key(out, 13, false, alt, ctrl);
+        push_control_key(out, control_keys[0], false, alt, ctrl);
     } else if (form.code >= kitty_keypad_first && form.code < kitty_keypad_first + 18) {
         if (!alt && !ctrl)
             push_code(out, static_cast<unsigned char>("0123456789./*-+\r=,"[form.code - kitty_keypad_first]));
@@ -415,8 +415,8 @@ void push_key_form(KeyDecoder& decoder, KeyQueue& out, const KeyForm& form) {
     const bool alt = (form.modifiers & alt_bit) != 0;
     const bool ctrl = (form.modifiers & ctrl_bit) != 0;
     const int code = form.code;
-    if (code == 13 || code == 9 || code == 127 || code == 8 || code == 27) {
-        push_control_key(out, code, shift, alt, ctrl);
+    if (const ControlKey* named = control_key_numbered(code); named != nullptr) {
+        push_control_key(out, *named, shift, alt, ctrl);
     } else if (code >= 0xE000 && code <= 0xF8FF) {
         push_kitty_key(decoder, out, form);
     } else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || (code >= 0xD800 && code <= 0xDFFF) ||

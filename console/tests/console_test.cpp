@@ -464,6 +464,20 @@ TEST(ConsoleFailures, TheReportSurvivesAShortOrBusyWriteAndAFailedOneStillEndsWi
     }
 }
 
+// Writes ">" on a cleared screen, waits for a line if `line`, then reads keys into `codes` until the
+// input ends.
+MemoryRun run_prompt_and_keys(const MemoryScript& script, bool line, std::vector<int>& codes) {
+    return run_script(
+        [&] {
+            clear_screen();
+            write_char('>', 0);
+            check_io();
+            if (line) wait_enter();
+            for (;;) codes.push_back(read_key());
+        },
+        script);
+}
+
 TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
     // The terminal makes Ctrl+C a signal: the byte is never read, and neither is anything typed with it.
     struct Case {
@@ -486,15 +500,7 @@ TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
         MemoryScript script;
         script.chunks = c.chunks;
         std::vector<int> codes;
-        const MemoryRun run = run_script(
-            [&] {
-                clear_screen();
-                write_char('>', 0);
-                check_io();
-                if (c.line) wait_enter();
-                for (;;) codes.push_back(read_key());
-            },
-            script);
+        const MemoryRun run = run_prompt_and_keys(script, c.line, codes);
         EXPECT_EQ(run.exit_status, 255) << c.name;
         EXPECT_EQ(run.lines[0], c.shown) << c.name;
         EXPECT_EQ(run.line, 2) << c.name;
@@ -588,14 +594,7 @@ TEST(ConsoleKeys, CtrlCZAndBackslashAsSequencesDoWhatTheirBytesDo) {
         script.foreign_terminal = c.foreign;
         script.keys_from_terminal = c.from_terminal;
         std::vector<int> codes;
-        const MemoryRun run = run_script(
-            [&] {
-                clear_screen();
-                write_char('>', 0);
-                check_io();
-                for (;;) codes.push_back(read_key());
-            },
-            script);
+        const MemoryRun run = run_prompt_and_keys(script, false, codes);
         EXPECT_EQ(run.exit_status, c.status) << c.name;
         EXPECT_EQ(codes, c.codes) << c.name;
         EXPECT_EQ(run.lines[0], c.status == 255 ? ">^C" : ">") << c.name;
