@@ -93,8 +93,8 @@ unsigned char key_of_character(int code) {
     return layout_key(code);
 }
 
-// How far `bytes` go into the UTF-8 of a character on a key of the Russian layout (the ASCII signs
-// have no eighth bit to set).
+// How far `bytes` go into the UTF-8 of a character on a key of the Russian layout: what mlterm's Alt
+// may spell out byte by byte (an ASCII sign's one byte is xterm's form too).
 enum class KeyCharacterMatch { none, begun, whole };
 
 KeyCharacterMatch match_key_character(const unsigned char* bytes, int count) {
@@ -328,7 +328,7 @@ int typed_by(const KeyForm& form) {
     const bool shift = (form.modifiers & shift_bit) != 0;
     int code = shift ? (form.shifted != 0 ? form.shifted : shifted_character(form.code)) : form.code;
     if ((form.modifiers & caps_lock_bit) != 0 && is_letter(code))
-        code = shift ? other_case(shifted_character(code)) : other_case(code);
+        code = other_case(code);  // Caps Lock, with Shift or not
     return code;
 }
 

@@ -283,6 +283,7 @@ inline const std::vector<KeyEncoding> table = {
     {"kitty", "Shift+A with its shifted key", "\x1b[97:65;2u"sv, {'A'}},
     {"kitty", "Shift+A with its text", "\x1b[97;2;65u"sv, {'A'}},
     {"kitty", "a with Caps Lock", "\x1b[97;65u"sv, {'A'}},
+    {"kitty", "Shift+A with Caps Lock", "\x1b[97;66u"sv, {'a'}},
     {"kitty", "Shift+1", "\x1b[49;2u"sv, {'!'}},
     {"kitty", "т", "\x1b[1090u"sv, {cp866::byte_of(U'т')}},
     {"kitty", "Shift+т", "\x1b[1090;2u"sv, {cp866::byte_of(U'Т')}},
