@@ -50,6 +50,10 @@ set_tests_properties(windows.zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 include(${CMAKE_SOURCE_DIR}/cmake/edition_tests.cmake)
 add_edition_probe(windows_console_probe)
 add_edition_harness(wine_test_harness programs_e2e_test hashprobe_e2e_test windows_edition_e2e_test)
+# Ctrl+Break as the key record wine's console makes of it, written into the console before a program reads.
+add_executable(write_break_key ${CMAKE_SOURCE_DIR}/e2e/tools/write_break_key.cpp)
+target_link_options(write_break_key PRIVATE -static)
+set_target_properties(write_break_key PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/probe)
 
 find_program(WINE_PROGRAM wine)
 find_program(WINEBOOT_PROGRAM wineboot)

@@ -12,10 +12,10 @@ namespace {
 
 constexpr unsigned char suspend_character = 'Z' - '@';
 
-// Reads no more than the queue can take: each byte gives at most two codes, and an Escape held from the
-// last read one more (Escape then a NUL gives 27, 0, 3).
+// Reads no more than the queue can take: each byte gives at most two codes, and a key held from the
+// last read two more (Escape then a NUL gives 27, 0, 3).
 int read_room() {
-    const int room = (static_cast<int>(sizeof input.keys.codes) - input.keys.count - 1) / 2;
+    const int room = (static_cast<int>(sizeof input.keys.codes) - input.keys.count - 2) / 2;
     return room < 128 ? room : 128;
 }
 
@@ -66,7 +66,18 @@ bool feed_keys(CodePlace where) {
         }
         // Where Ctrl+C comes as a key, so does Ctrl+Z: a stop that no shell could resume, ignored.
         if (interrupt != 0 && bytes[i] == suspend_character) continue;
-        feed_byte(input.decoder, bytes[i], input.keys);
+        const unsigned char control = feed_byte(input.decoder, bytes[i], input.keys);
+        if (control == 0) continue;
+        // Ctrl+C, Ctrl+\ or Ctrl+Z as a sequence, which no line discipline reads: done as the terminal
+        // does for its byte, or else taken as that byte.
+        if (input.kind == InputKind::terminal && signal_control_key(control)) {
+            if (signal_notes.break_pending != 0) return true;
+        } else if (interrupt != 0 && control == interrupt) {
+            signal_notes.break_pending = 1;
+            return true;
+        } else if (interrupt == 0 || control != suspend_character) {
+            feed_byte(input.decoder, control, input.keys);
+        }
     }
     return true;
 }

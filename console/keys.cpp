@@ -1,5 +1,8 @@
 #include "console/keys.hpp"
 
+#include <cstddef>
+#include <string_view>
+
 #include "console/cp866.hpp"
 #include "console/short_text.hpp"
 
@@ -72,16 +75,43 @@ constexpr auto russian_capital = "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭ
 constexpr char russian_keys[] = "qwertyuiop[]asdfghjkl;'`zxcvbnm,.3";
 static_assert(russian_small.length == sizeof russian_keys - 1 && russian_capital.length == sizeof russian_keys - 1);
 
-// The US sign of the key a character is typed with, or 0 for a character on no key.
-unsigned char key_of_character(int code) {
+// The US sign of the key a character is typed with on the US or the Russian layout, or 0.
+unsigned char layout_key(int code) {
     if (code >= 0x20 && code < 0x7F) return static_cast<unsigned char>(code);
     const int byte = cp866::byte_of(code);
-    // xterm's 8-bit Alt, behind an Escape as well: the character's low seven bits are the key.
-    if (code >= 0xA0 && code <= 0xFF && byte < 0x80) return static_cast<unsigned char>(code & 0x7F);
+    if (byte < 0x80) return 0;
     for (int i = 0; i < russian_small.length; ++i)
         if (byte == russian_small.bytes[i] || byte == russian_capital.bytes[i])
             return static_cast<unsigned char>(russian_keys[i]);
     return 0;
+}
+
+// The US sign of the key a character after an Escape is typed with, or 0 for a character on no key.
+unsigned char key_of_character(int code) {
+    // xterm's 8-bit Alt, behind an Escape as well: the character's low seven bits are the key.
+    if (code >= 0xA0 && code <= 0xFF && cp866::byte_of(code) < 0x80) return static_cast<unsigned char>(code & 0x7F);
+    return layout_key(code);
+}
+
+// How far `bytes` go into the UTF-8 of a character on a key of the Russian layout: what mlterm's Alt
+// may spell out byte by byte (an ASCII sign's one byte is xterm's form too).
+enum class KeyCharacterMatch { none, begun, whole };
+
+KeyCharacterMatch match_key_character(const unsigned char* bytes, int count) {
+    KeyCharacterMatch match = KeyCharacterMatch::none;
+    for (int i = 0; i < 2 * russian_small.length; ++i) {
+        const unsigned char byte =
+            i < russian_small.length ? russian_small.bytes[i] : russian_capital.bytes[i - russian_small.length];
+        const std::string_view utf8 = cp866::glyph_table[byte];
+        if (static_cast<int>(utf8.size()) < count) continue;
+        bool same = true;
+        for (int k = 0; k < count; ++k)
+            same = same && static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]) == bytes[k];
+        if (!same) continue;
+        if (static_cast<int>(utf8.size()) == count) return KeyCharacterMatch::whole;
+        match = KeyCharacterMatch::begun;
+    }
+    return match;
 }
 
 // Alt with the key of `sign`: 0 and its scan code; Backspace (127) is on a key of its own.
@@ -104,18 +134,62 @@ unsigned char alt_control_scan_code(unsigned char byte) {
     }
 }
 
-// The first number of a control sequence's parameters ("1;5" gives 1), `fallback` when there is none,
-// or -1 when it is not a plain number (a private marker such as '?').
-int first_parameter(const KeyDecoder& decoder, int fallback) {
-    int value = 0;
+// A control sequence's parameters as numbers: fields split by ';', each of values split by ':', as
+// ECMA-48's sub-parameters; -1 for a value left empty. Not valid with a private marker or a number
+// beyond Unicode's code points; beyond four fields or four values in one they are counted, not kept.
+struct Parameters {
+    int values[4][4];
+    int value_count[4] = {};
+    int field_count = 0;
+    bool valid = true;
+};
+
+Parameters parse_parameters(const KeyDecoder& decoder) {
+    Parameters parameters;
+    for (auto& field : parameters.values)
+        for (int& value : field) value = -1;
+    if (decoder.parameter_count == 0) return parameters;
+    int field = 0;
+    int value = -1;
     int digits = 0;
-    for (int i = 0; i < decoder.parameter_count && decoder.parameters[i] != ';'; ++i) {
-        if (decoder.parameters[i] < '0' || decoder.parameters[i] > '9') return -1;
-        value = value * 10 + (decoder.parameters[i] - '0');
-        if (++digits > 4) return -1;
+    const auto keep = [&] {
+        if (field < 4 && parameters.value_count[field] < 4)
+            parameters.values[field][parameters.value_count[field]] = value;
+        if (field < 4) ++parameters.value_count[field];
+        value = -1;
+        digits = 0;
+    };
+    for (int i = 0; i < decoder.parameter_count; ++i) {
+        const char c = decoder.parameters[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 7) {
+                parameters.valid = false;
+                continue;
+            }
+            value = (value < 0 ? 0 : value * 10) + (c - '0');
+            if (value > 0x10FFFF) parameters.valid = false;
+        } else if (c == ':') {
+            keep();
+        } else if (c == ';') {
+            keep();
+            ++field;
+        } else {
+            parameters.valid = false;
+        }
     }
-    return digits == 0 ? fallback : value;
+    keep();
+    parameters.field_count = field + 1;
+    return parameters;
 }
+
+// Value `index` of field `field`, or `fallback` where it is empty or not there.
+int parameter(const Parameters& parameters, int field, int index, int fallback) {
+    if (field >= 4 || index >= 4 || parameters.values[field][index] < 0) return fallback;
+    return parameters.values[field][index];
+}
+
+// kitty's event type, the second value of the modifiers: 3 is a key going up.
+bool key_released(const Parameters& parameters) { return parameter(parameters, 1, 1, 1) == 3; }
 
 // The parameters are one number and nothing else: rxvt's form before '$'.
 bool lone_number(const KeyDecoder& decoder) {
@@ -189,7 +263,182 @@ unsigned char keypad_character(unsigned char final_byte) {
     }
 }
 
+// ---- Keys that tell their modifiers (CSI u, modifyOtherKeys) -------------------------------------------
+
+// A key as CSI u and xterm's modifyOtherKeys send it.
+struct KeyForm {
+    int code = 0;       // the key's character, or for a key without one kitty's number (Enter 13, F13 57376)
+    int shifted = 0;    // the character Shift gives on it, 0 when not sent
+    int base = 0;       // the key's character on the US layout, 0 when not sent
+    int modifiers = 0;  // the bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta, 64 Caps Lock, 128 Num Lock
+    int text = 0;       // the one character the key types, 0 when not sent
+};
+
+constexpr int shift_bit = 1, alt_bit = 2, ctrl_bit = 4, unread_bits = 8 | 16 | 32, caps_lock_bit = 64;
+
+// kitty's numbers for keys without a character of their own (its private use area).
+constexpr int kitty_pause = 57362;
+constexpr int kitty_keypad_first = 57399;  // keypad 0 .. 9, then . / * - + Enter = , (57416)
+constexpr int kitty_keypad_enter = 57414;
+constexpr int kitty_keypad_left = 57417;  // then Right, Up, Down, PgUp, PgDn, Home, End, Ins, Del (57426)
+
+// The modifiers as sent: one more than the bits, an empty or a 0 value meaning none.
+int modifier_bits(int sent) { return sent > 1 ? sent - 1 : 0; }
+
+KeyForm csi_u_form(const Parameters& parameters) {
+    KeyForm form;
+    form.code = parameter(parameters, 0, 0, 0);
+    form.shifted = parameter(parameters, 0, 1, 0);
+    form.base = parameter(parameters, 0, 2, 0);
+    form.modifiers = modifier_bits(parameter(parameters, 1, 0, 1));
+    if (parameters.value_count[2] == 1) form.text = parameter(parameters, 2, 0, 0);  // text of one character only
+    return form;
+}
+
+bool is_letter(int code) {
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= 0x410 && code <= 0x44F) ||
+           code == 0x401 || code == 0x451;
+}
+
+bool is_small_letter(int code) {
+    return (code >= 'a' && code <= 'z') || (code >= 0x430 && code <= 0x44F) || code == 0x451;
+}
+
+// A letter of the other case: Latin, or Cyrillic (Ё and ё stand apart from the rest).
+int other_case(int code) {
+    if (code == 0x451) return 0x401;
+    if (code == 0x401) return 0x451;
+    if (code >= 0x430 && code <= 0x44F) return code - 0x20;
+    if (code >= 0x410 && code <= 0x42F) return code + 0x20;
+    return code ^ 0x20;
+}
+
+// The character Shift gives with a key's own character: a letter's capital, a US sign's shifted one.
+int shifted_character(int code) {
+    if (is_letter(code)) return is_small_letter(code) ? other_case(code) : code;
+    for (const KeyRow& row : us_rows)
+        for (int i = 0; row.plain[i] != 0; ++i)
+            if (row.plain[i] == code) return static_cast<unsigned char>(row.shifted[i]);
+    return code;
+}
+
+// The character a key types with Shift and the locks as they are.
+int typed_by(const KeyForm& form) {
+    if (form.text != 0) return form.text;
+    const bool shift = (form.modifiers & shift_bit) != 0;
+    int code = shift ? (form.shifted != 0 ? form.shifted : shifted_character(form.code)) : form.code;
+    if ((form.modifiers & caps_lock_bit) != 0 && is_letter(code))
+        code = other_case(code);  // Caps Lock, with Shift or not
+    return code;
+}
+
+// A character as a key gives it: code page 866's letters and signs, nothing for the rest.
+void push_character(KeyQueue& out, int code) {
+    if (code >= 0x20 && code < 0x7F) {
+        push_code(out, static_cast<unsigned char>(code));
+    } else if (const int byte = cp866::byte_of(code); byte >= 0x80) {
+        push_code(out, static_cast<unsigned char>(byte));
+    }
+}
+
+// Ctrl with a key: the control byte of a letter or of @ [ \ ] ^ _, 0 for a key without one.
+int control_byte(unsigned char key) {
+    if (key >= 'a' && key <= 'z') return key - 'a' + 1;
+    if (key >= '@' && key <= '_') return key - '@';
+    return -1;
+}
+
+// Ctrl+C, Ctrl+Z and Ctrl+\ are the terminal's to act on: feed_byte returns them.
+void push_control(KeyDecoder& decoder, KeyQueue& out, int control) {
+    if (control == 0)
+        push_extended(out, scan_ctrl_at);
+    else if (control == 3 || control == 26 || control == 28)
+        decoder.control_key = static_cast<unsigned char>(control);
+    else
+        push_code(out, static_cast<unsigned char>(control));
+}
+
+// Enter, Tab, Backspace and Escape: the code each gives, and with Alt or Shift the scan code that the
+// older forms give (0: none, Alt+Tab and Alt+Escape are no key to us).
+struct ControlKey {
+    int number;  // in CSI u and modifyOtherKeys
+    unsigned char plain;
+    unsigned char with_alt;
+    unsigned char with_shift;
+};
+
+constexpr ControlKey control_keys[] = {
+    {13, 13, scan_alt_enter, 0},   {9, 9, 0, scan_shift_tab}, {127, 8, scan_alt_backspace, 0},
+    {8, 8, scan_alt_backspace, 0}, {27, escape, 0, 0},
+};
+
+const ControlKey* control_key_numbered(int number) {
+    for (const ControlKey& key : control_keys)
+        if (key.number == number) return &key;
+    return nullptr;
+}
+
+void push_control_key(KeyQueue& out, const ControlKey& key, bool shift, bool alt, bool ctrl) {
+    if (alt && ctrl) return;
+    if (alt) {
+        if (key.with_alt != 0) push_extended(out, key.with_alt);
+    } else if (shift && key.with_shift != 0) {
+        push_extended(out, key.with_shift);
+    } else {
+        push_code(out, key.plain);
+    }
+}
+
+// kitty's keys without a character: the keypad's give theirs, or are the cursor keys; Ctrl+Pause is
+// Ctrl+Break, which is Ctrl+C's; the rest (F13 and on, the locks, media keys, modifiers alone) no key.
+void push_kitty_key(KeyDecoder& decoder, KeyQueue& out, const KeyForm& form) {
+    constexpr unsigned char keypad_cursor[] = {scan_left,      scan_right, scan_up,  scan_down,   scan_page_up,
+                                               scan_page_down, scan_home,  scan_end, scan_insert, scan_delete};
+    const bool alt = (form.modifiers & alt_bit) != 0;
+    const bool ctrl = (form.modifiers & ctrl_bit) != 0;
+    if (form.code == kitty_pause) {
+        if (ctrl) decoder.control_key = 3;
+    } else if (form.code == kitty_keypad_enter) {
+        push_control_key(out, control_keys[0], false, alt, ctrl);
+    } else if (form.code >= kitty_keypad_first && form.code < kitty_keypad_first + 18) {
+        if (!alt && !ctrl)
+            push_code(out, static_cast<unsigned char>("0123456789./*-+\r=,"[form.code - kitty_keypad_first]));
+    } else if (form.code >= kitty_keypad_left && form.code < kitty_keypad_left + 10) {
+        push_extended(out, keypad_cursor[form.code - kitty_keypad_left]);
+    }
+}
+
+// A key that tells its modifiers, as the same key gives in the older forms.
+void push_key_form(KeyDecoder& decoder, KeyQueue& out, const KeyForm& form) {
+    if ((form.modifiers & unread_bits) != 0) return;
+    const bool shift = (form.modifiers & shift_bit) != 0;
+    const bool alt = (form.modifiers & alt_bit) != 0;
+    const bool ctrl = (form.modifiers & ctrl_bit) != 0;
+    const int code = form.code;
+    if (const ControlKey* named = control_key_numbered(code); named != nullptr) {
+        push_control_key(out, *named, shift, alt, ctrl);
+    } else if (code >= 0xE000 && code <= 0xF8FF) {
+        push_kitty_key(decoder, out, form);
+    } else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || (code >= 0xD800 && code <= 0xDFFF) ||
+               (alt && ctrl)) {
+        return;  // no key sends a control character as its own, and no program reads Ctrl+Alt
+    } else if (alt) {
+        const unsigned char key = layout_key(form.base != 0 ? form.base : code);
+        if (key != 0) push_alt_key(out, key);
+    } else if (ctrl) {
+        const unsigned char key = layout_key(form.base != 0 ? form.base : code);
+        if (key == ' ')
+            push_control(decoder, out, 0);
+        else if (const int control = control_byte(key); control >= 0)
+            push_control(decoder, out, control);
+    } else {
+        push_character(out, typed_by(form));
+    }
+}
+
 // ---- Decoder states -----------------------------------------------------------------------------------
+
+void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 
 void start_sequence(KeyDecoder& decoder, DecoderState state) {
     decoder.state = state;
@@ -285,7 +534,7 @@ void feed_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 // Any byte after the introducer belongs to its sequence or string: only the wait tells Alt+[ from CSI.
 void feed_introducer(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     start_c1(decoder, decoder.introducer + 0x40);  // ESC [ is CSI, ESC ] is OSC ...
-    feed_byte(decoder, byte, out);
+    feed(decoder, byte, out);
 }
 
 // A byte no sequence may hold: the sequence was cut off. It is dropped and the byte read afresh.
@@ -301,21 +550,35 @@ void add_parameter(KeyDecoder& decoder, unsigned char byte) {
         decoder.not_a_key = true;
 }
 
-// Decodes a finished "CSI parameters final" sequence.
+// Decodes a finished "CSI parameters final" sequence. Whatever the modifiers, a cursor or function key
+// is that key; kitty's event type may say it went up, which is no key.
 void finish_csi(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
-    unsigned char scan = 0;
-    if (!decoder.not_a_key) {
-        if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')
-            scan = tilde_key(first_parameter(decoder, 0));  // rxvt: '$' Shift, '^' Ctrl, '@' both
-        else if (final_byte == 'Z')
-            scan = scan_shift_tab;
-        else if (decoder.parameter_count == 0 && small_letter_arrow(final_byte) != 0)
-            scan = small_letter_arrow(final_byte);
-        else if (first_parameter(decoder, 1) == 1)
-            scan = letter_key(final_byte);
-    }
-    if (scan != 0) push_extended(out, scan);
     decoder.state = DecoderState::ground;
+    if (decoder.not_a_key) return;
+    const Parameters parameters = parse_parameters(decoder);
+    if (!parameters.valid || key_released(parameters)) return;
+    const int first = parameter(parameters, 0, 0, -1);
+    if (final_byte == 'u') {
+        if (parameters.field_count <= 3) push_key_form(decoder, out, csi_u_form(parameters));
+        return;
+    }
+    if (final_byte == '~' && first == 27 && parameters.field_count == 3) {  // xterm's modifyOtherKeys
+        KeyForm form;
+        form.code = parameter(parameters, 2, 0, 0);
+        form.modifiers = modifier_bits(parameter(parameters, 1, 0, 1));
+        push_key_form(decoder, out, form);
+        return;
+    }
+    unsigned char scan = 0;
+    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')
+        scan = tilde_key(first);  // rxvt: '$' Shift, '^' Ctrl, '@' both
+    else if (final_byte == 'Z')
+        scan = scan_shift_tab;
+    else if (decoder.parameter_count == 0 && small_letter_arrow(final_byte) != 0)
+        scan = small_letter_arrow(final_byte);
+    else if (first == -1 || first == 1)
+        scan = letter_key(final_byte);
+    if (scan != 0) push_extended(out, scan);
 }
 
 void feed_csi(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
@@ -341,7 +604,7 @@ void feed_csi(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 // Decodes "SS3 parameters final": the parameters are old xterm's modifiers, ignored like the others.
 void finish_ss3(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
     decoder.state = DecoderState::ground;
-    if (decoder.not_a_key || first_parameter(decoder, 1) < 0) return;
+    if (decoder.not_a_key || !parse_parameters(decoder).valid) return;
     if (const unsigned char scan = letter_key(final_byte); scan != 0)
         push_extended(out, scan);
     else if (const unsigned char arrow = small_letter_arrow(final_byte); arrow != 0)
@@ -419,6 +682,27 @@ void feed_string_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) 
     feed_escape(decoder, byte, out);
 }
 
+// A character typed without an Escape before it.
+void typed_character(int code, KeyQueue& out) {
+    // Only letters and signs count: the pictographs of bytes 1..31 and 127 (¶ and § among them) are
+    // glyphs, not keys.
+    if (const int byte = cp866::byte_of(code); byte >= 0x80)
+        push_code(out, static_cast<unsigned char>(byte));
+    else if (code >= 0xA0 && code <= 0xFF)
+        push_alt_key(out, static_cast<unsigned char>(code & 0x7F));  // xterm's 8-bit Alt
+}
+
+void finish_character(KeyDecoder& decoder, int code, KeyQueue& out);
+
+// mlterm's Alt held no further: its first character is xterm's Alt key after all, the rest characters
+// of their own.
+void release_meta(KeyDecoder& decoder, KeyQueue& out) {
+    decoder.state = DecoderState::ground;
+    typed_character(decoder.meta_bytes[0], out);
+    for (int i = 1; i < decoder.meta_count; ++i) finish_character(decoder, decoder.meta_bytes[i], out);
+    decoder.meta_count = 0;
+}
+
 // A whole character, typed or after an Escape.
 void finish_character(KeyDecoder& decoder, int code, KeyQueue& out) {
     if (code >= 0x80 && code < 0xA0) {  // an 8-bit control in its UTF-8 form
@@ -430,12 +714,44 @@ void finish_character(KeyDecoder& decoder, int code, KeyQueue& out) {
         if (const unsigned char key = key_of_character(code); key != 0) push_alt_key(out, key);
         return;
     }
-    // Only letters and signs count: the pictographs of bytes 1..31 and 127 (¶ and § among them) are
-    // glyphs, not keys.
-    if (const int byte = cp866::byte_of(code); byte >= 0x80)
-        push_code(out, static_cast<unsigned char>(byte));
-    else if (code >= 0xA0 && code <= 0xFF)
-        push_alt_key(out, static_cast<unsigned char>(code & 0x7F));  // xterm's 8-bit Alt
+    const unsigned char lead = static_cast<unsigned char>(code);
+    if (code >= 0xC2 && code <= 0xF4 && match_key_character(&lead, 1) != KeyCharacterMatch::none) {
+        decoder.state = DecoderState::meta_character;  // perhaps mlterm's Alt with a Cyrillic letter
+        decoder.meta_bytes[0] = lead;
+        decoder.meta_count = 1;
+        decoder.meta_lead_byte = false;
+        return;
+    }
+    typed_character(code, out);
+}
+
+// mlterm's Alt: each character U+0080..U+00BF (C2 80 .. C2 BF) is one more byte of the character.
+void feed_meta_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    if (!decoder.meta_lead_byte && byte == 0xC2) {
+        decoder.meta_lead_byte = true;
+        return;
+    }
+    // A C2 that no continuation byte follows is a broken character: dropped, and this byte read afresh.
+    const bool continues = decoder.meta_lead_byte && (byte & 0xC0) == 0x80;
+    decoder.meta_lead_byte = false;
+    if (continues) {
+        decoder.meta_bytes[decoder.meta_count++] = byte;
+        const KeyCharacterMatch match = match_key_character(decoder.meta_bytes, decoder.meta_count);
+        if (match == KeyCharacterMatch::begun) return;
+        if (match == KeyCharacterMatch::whole) {
+            int length = 0;
+            const std::string_view utf8(reinterpret_cast<const char*>(decoder.meta_bytes),
+                                        static_cast<std::size_t>(decoder.meta_count));
+            decoder.state = DecoderState::ground;
+            decoder.meta_count = 0;
+            push_alt_key(out, layout_key(cp866::decode_utf8(utf8, 0, length)));
+            return;
+        }
+        release_meta(decoder, out);  // every held character, this one the last
+        return;
+    }
+    release_meta(decoder, out);
+    feed(decoder, byte, out);
 }
 
 void feed_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
@@ -451,9 +767,7 @@ void feed_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     finish_character(decoder, code, out);
 }
 
-}  // namespace
-
-void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     switch (decoder.state) {
     case DecoderState::ground: feed_ground(decoder, byte, out); break;
     case DecoderState::escape: feed_escape(decoder, byte, out); break;
@@ -465,7 +779,17 @@ void feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     case DecoderState::control_string: feed_control_string(decoder, byte, out); break;
     case DecoderState::string_escape: feed_string_escape(decoder, byte, out); break;
     case DecoderState::character: feed_character(decoder, byte, out); break;
+    case DecoderState::meta_character: feed_meta_character(decoder, byte, out); break;
     }
+}
+
+}  // namespace
+
+unsigned char feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+    feed(decoder, byte, out);
+    const unsigned char control = decoder.control_key;
+    decoder.control_key = 0;
+    return control;
 }
 
 void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
@@ -475,14 +799,18 @@ void feed_timeout(KeyDecoder& decoder, KeyQueue& out) {
     } else if (decoder.state == DecoderState::introducer) {
         push_alt_key(out, decoder.introducer);
         decoder.state = DecoderState::ground;
+    } else if (decoder_waiting(decoder)) {
+        release_meta(decoder, out);
     }
 }
 
 void feed_end(KeyDecoder& decoder, KeyQueue& out) {
     feed_timeout(decoder, out);
+    if (decoder.state == DecoderState::meta_character) release_meta(decoder, out);  // a broken character after it
     decoder = KeyDecoder{};
 }
 
 bool decoder_waiting(const KeyDecoder& decoder) {
-    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer;
+    return decoder.state == DecoderState::escape || decoder.state == DecoderState::introducer ||
+           (decoder.state == DecoderState::meta_character && !decoder.meta_lead_byte);
 }

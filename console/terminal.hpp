@@ -62,6 +62,11 @@ inline bool signal_noted() {
 // terminal signals it.
 int break_key();
 
+// Ctrl+C (3), Ctrl+\ (28) or Ctrl+Z (26) sent as a sequence that the terminal's line discipline passes
+// on (CSI u, xterm's modifyOtherKeys): where the terminal makes their bytes signals, does what it does
+// for the byte and returns true; false where the byte would come as a key.
+bool signal_control_key(unsigned char control);
+
 // Waits until `fd` can be read or `timeout_ms` passed (-1: no limit). A noted signal ends the wait at
 // once, also one that came just before it: returns -1 with errno EINTR. Else 1 (ready) or 0 (time out).
 int wait_for_input(int fd, int timeout_ms);

@@ -245,6 +245,27 @@ TEST(WindowsEdition, ShowsEveryGlyphAndReadsEveryKeyAsTheNativeProbe) {
     EXPECT_EQ(wait_for_exit(windows_keys), 255);
 }
 
+// Ctrl+Break as a key record (VK_CANCEL with Ctrl held), which wine's console passes as a key instead of
+// raising its control event, ends the program as the event does: a tool run first in the same console
+// writes the record into its input (WriteConsoleInputW), and the program reads it at its first wait.
+TEST(WindowsEdition, CtrlBreakAsAKeyRecordEndsWith255) {
+    const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
+    if (runner == nullptr || *runner == 0) GTEST_SKIP() << "console key records are Windows's: run under wine";
+    const char* probes = std::getenv("TEST_PROBE_DIR");
+    ASSERT_TRUE(probes != nullptr && *probes != 0) << "TEST_PROBE_DIR names no folder of the key record's tool";
+    std::string tool = std::string("Z:") + probes + "/write_break_key.exe";  // wine's Z: is the machine's root
+    for (char& c : tool)
+        if (c == '/') c = '\\';
+    const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
+    TmuxSession session =
+        start_tmux("cd '" + directory + "' && exec " + runner + " cmd /c '" + tool + " && heapsort.exe'");
+    SessionGuard guard{session};
+    EXPECT_EQ(wait_for_exit(session), 255);
+    Lines stopped = heapsort_screen;
+    stopped.push_back("^C");
+    EXPECT_EQ(capture_screen(session), padded(stopped));
+}
+
 // The console's code page, which the program changes to 866 while it runs, is the one it found once it
 // has ended, normally or by the failure stop: cmd sets one, runs the program and shows the code page
 // (chcp shows the input's).

@@ -4,8 +4,10 @@
 // byte, the fuzzer joins rows at random, and the fault test types rows on a real terminal. Each row
 // names the terminal whose documentation it comes from ("ECMA-48" for a shape any terminal may send)
 // and the key pressed, or what the bytes are. A row is one key, or one reply with the keys after it:
-// the decoder ends it in its ground state, or holding an Escape (or Escape and introducer) that the
-// wait, or the end of input, turns into its key.
+// the decoder ends it in its ground state, or holding an Escape (or Escape and introducer, or what may
+// begin mlterm's Alt) that the wait, or the end of input, turns into its key. A Ctrl+C, Ctrl+\ or Ctrl+Z
+// sent as a sequence gives no code but its control byte, which the terminal's line discipline would act
+// on, returned by the decoder.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,7 @@ struct KeyEncoding {
     const char* key;
     std::string_view bytes;
     std::vector<int> codes;
+    int control = 0;  // the control byte the decoder returns for it (3 Ctrl+C, 28 Ctrl+\, 26 Ctrl+Z)
 };
 
 // A pause after bytes[0..at) can change what they give only right after an Escape, or an Escape and
@@ -32,7 +35,13 @@ inline bool pause_tells(std::string_view bytes, std::size_t at) {
         return std::string_view("[O]PX^_").find(byte) != std::string_view::npos;
     };
     if (at >= 1 && bytes[at - 1] == '\x1b') return true;
-    return at >= 2 && bytes[at - 2] == '\x1b' && is_introducer(bytes[at - 1]);
+    if (at >= 2 && bytes[at - 2] == '\x1b' && is_introducer(bytes[at - 1])) return true;
+    // xterm's Alt+P, Alt+Q and Alt+b (U+00D0, U+00D1, U+00E2), which may begin mlterm's Alt with a
+    // Cyrillic letter (or with №: U+00E2 U+0084 U+0096), not after an Escape.
+    const std::string_view before = bytes.substr(0, at);
+    for (const std::string_view held : {"\xc3\x90"sv, "\xc3\x91"sv, "\xc3\xa2"sv, "\xc3\xa2\xc2\x84"sv})
+        if (before.ends_with(held) && !before.substr(0, at - held.size()).ends_with('\x1b')) return true;
+    return false;
 }
 
 // clang-format off
@@ -51,6 +60,8 @@ inline const std::vector<KeyEncoding> table = {
     {"xterm", "Tab", "\t"sv, {9}},
     {"xterm", "Ctrl+A", "\x01"sv, {1}},
     {"xterm", "Ctrl+X", "\x18"sv, {24}},
+    {"xterm", "Ctrl+C, as a key (the terminal's signals off)", "\x03"sv, {3}},
+    {"xterm", "Ctrl+Z, as a key (the terminal's signals off)", "\x1a"sv, {26}},
     {"xterm", "Backspace", "\x7f"sv, {8}},
     {"xterm", "Ctrl+H", "\b"sv, {8}},
     {"xterm", "Ctrl+Space", "\0"sv, {0, 3}},
@@ -200,6 +211,131 @@ inline const std::vector<KeyEncoding> table = {
     {"xterm", "Alt+Shift+A as U+00C1", "Á"sv, {0, 30}},
     {"xterm", "Alt+Q as U+00F1", "ñ"sv, {0, 16}},
     {"xterm", "Alt+Backspace as U+00FF", "ÿ"sv, {0, 14}},
+    {"xterm", "Alt+Shift+P as U+00D0, which may begin mlterm's Alt", "Ð"sv, {0, 25}},
+    {"xterm", "Alt+Shift+Q as U+00D1, which may begin mlterm's Alt", "Ñ"sv, {0, 16}},
+    {"xterm", "Alt+B as U+00E2, which may begin mlterm's Alt", "â"sv, {0, 48}},
+    {"xterm", "Alt+Shift+Q as U+00D1, then a", "Ña"sv, {0, 16, 'a'}},
+    {"xterm", "Alt+B as U+00E2, then Up", "â\x1b[A"sv, {0, 48, 0, 72}},
+    {"xterm", "Alt+Shift+Q, Alt+1: no letter on a key (ѱ) in mlterm's reading", "Ñ±"sv, {0, 16, 0, 120}},
+    {"xterm", "Alt+B, then CSI as UTF-8: Up", "â\u009bA"sv, {0, 48, 0, 72}},
+    {"xterm", "Alt+B, then IND as UTF-8, then a", "â\u0084a"sv, {0, 48, 'a'}},
+    {"xterm", "Alt+Shift+Q, then a broken character, then a", "Ñ\xc2" "a"sv, {0, 16, 'a'}},
+
+    // mlterm's 8-bit Alt: each UTF-8 byte of the character with bit 8 set, each sent as UTF-8.
+    {"mlterm", "Alt+N", "\xc3\xae"sv, {0, 49}},
+    {"mlterm", "Alt+т, Alt+N on the Russian layout", "\xc3\x91\xc2\x82"sv, {0, 49}},
+    {"mlterm", "Alt+ь, Alt+M on the Russian layout", "\xc3\x91\xc2\x8c"sv, {0, 50}},
+    {"mlterm", "Alt+б, Alt+comma on the Russian layout", "\xc3\x90\xc2\xb1"sv, {0, 51}},
+    {"mlterm", "Alt+Т", "\xc3\x90\xc2\xa2"sv, {0, 49}},
+    {"mlterm", "Alt+Ж, on the ; key", "\xc3\x90\xc2\x96"sv, {0, 39}},
+    {"mlterm", "Alt+ё, on the ` key", "\xc3\x91\xc2\x91"sv, {0, 41}},
+    {"mlterm", "Alt+№, on the 3 key", "\xc3\xa2\xc2\x84\xc2\x96"sv, {0, 122}},
+    {"mlterm", "Alt+т, then x", "\xc3\x91\xc2\x82x"sv, {0, 49, 'x'}},
+
+    // CSI u: kitty (by default for Alt with a key beyond ASCII, for every key once a program asks),
+    // foot, WezTerm (enable_csi_u_key_encoding), iTerm2's CSI u mode. ESC [ code:shifted:base ;
+    // modifiers:event ; text u, the modifiers one more than their bits (Shift 1, Alt 2, Ctrl 4,
+    // Super 8, Hyper 16, Meta 32, Caps Lock 64, Num Lock 128), the event 1 down, 2 repeated, 3 up.
+    {"kitty", "Alt+т, Alt+N on the Russian layout", "\x1b[1090;3u"sv, {0, 49}},
+    {"kitty", "Alt+ь, Alt+M on the Russian layout", "\x1b[1100;3u"sv, {0, 50}},
+    {"kitty", "Alt+б, Alt+comma on the Russian layout", "\x1b[1073;3u"sv, {0, 51}},
+    {"kitty", "Alt+N", "\x1b[110;3u"sv, {0, 49}},
+    {"kitty", "Alt+M", "\x1b[109;3u"sv, {0, 50}},
+    {"kitty", "Alt+comma", "\x1b[44;3u"sv, {0, 51}},
+    {"kitty", "Alt+Shift+N", "\x1b[110;4u"sv, {0, 49}},
+    {"kitty", "Alt+т with its shifted and base-layout keys", "\x1b[1090:1058:110;3u"sv, {0, 49}},
+    {"kitty", "Alt+т with its base-layout key alone", "\x1b[1090::110;3u"sv, {0, 49}},
+    {"kitty", "Alt+т pressed", "\x1b[1090;3:1u"sv, {0, 49}},
+    {"kitty", "Alt+т repeated", "\x1b[1090;3:2u"sv, {0, 49}},
+    {"kitty", "Alt+т going up", "\x1b[1090;3:3u"sv, {}},
+    {"kitty", "Alt+N with Caps Lock", "\x1b[110;67u"sv, {0, 49}},
+    {"kitty", "Alt+N with Num Lock", "\x1b[110;131u"sv, {0, 49}},
+    {"kitty", "Alt+т with its text", "\x1b[1090;3;1090u"sv, {0, 49}},
+    {"kitty", "Ctrl+C", "\x1b[99;5u"sv, {}, 3},
+    {"kitty", "Ctrl+C with Caps Lock", "\x1b[99;69u"sv, {}, 3},
+    {"kitty", "Ctrl+Shift+C", "\x1b[99;6u"sv, {}, 3},
+    {"kitty", "Ctrl+с on the Russian layout, with its base-layout key", "\x1b[1089::99;5u"sv, {}, 3},
+    {"kitty", "Ctrl+с on the Russian layout", "\x1b[1089;5u"sv, {}, 3},
+    {"kitty", "Ctrl+Z", "\x1b[122;5u"sv, {}, 26},
+    {"kitty", "Ctrl+backslash", "\x1b[92;5u"sv, {}, 28},
+    {"kitty", "Ctrl+Pause, Ctrl+Break", "\x1b[57362;5u"sv, {}, 3},
+    {"kitty", "Pause", "\x1b[57362u"sv, {}},
+    {"kitty", "Ctrl+A", "\x1b[97;5u"sv, {1}},
+    {"kitty", "Ctrl+Space", "\x1b[32;5u"sv, {0, 3}},
+    {"kitty", "Ctrl+[, which is Escape", "\x1b[91;5u"sv, {27}},
+    {"kitty", "Enter", "\x1b[13u"sv, {13}},
+    {"kitty", "Shift+Enter", "\x1b[13;2u"sv, {13}},
+    {"kitty", "Ctrl+Enter", "\x1b[13;5u"sv, {13}},
+    {"kitty", "Alt+Enter", "\x1b[13;3u"sv, {0, 28}},
+    {"kitty", "Backspace", "\x1b[127u"sv, {8}},
+    {"kitty", "Ctrl+Backspace", "\x1b[127;5u"sv, {8}},
+    {"kitty", "Alt+Backspace", "\x1b[127;3u"sv, {0, 14}},
+    {"kitty", "Escape", "\x1b[27u"sv, {27}},
+    {"kitty", "Shift+Escape", "\x1b[27;2u"sv, {27}},
+    {"kitty", "Alt+Escape, no key to us", "\x1b[27;3u"sv, {}},
+    {"kitty", "Tab", "\x1b[9u"sv, {9}},
+    {"kitty", "Shift+Tab", "\x1b[9;2u"sv, {0, 15}},
+    {"kitty", "Ctrl+Tab", "\x1b[9;5u"sv, {9}},
+    {"kitty", "Alt+Tab, no key to us", "\x1b[9;3u"sv, {}},
+    {"kitty", "a", "\x1b[97u"sv, {'a'}},
+    {"kitty", "a, the modifiers sent as none", "\x1b[97;1u"sv, {'a'}},
+    {"kitty", "Shift+A", "\x1b[97;2u"sv, {'A'}},
+    {"kitty", "Shift+A with its shifted key", "\x1b[97:65;2u"sv, {'A'}},
+    {"kitty", "Shift+A with its text", "\x1b[97;2;65u"sv, {'A'}},
+    {"kitty", "a with Caps Lock", "\x1b[97;65u"sv, {'A'}},
+    {"kitty", "Shift+A with Caps Lock", "\x1b[97;66u"sv, {'a'}},
+    {"kitty", "Shift+1", "\x1b[49;2u"sv, {'!'}},
+    {"kitty", "т", "\x1b[1090u"sv, {cp866::byte_of(U'т')}},
+    {"kitty", "Shift+т", "\x1b[1090;2u"sv, {cp866::byte_of(U'Т')}},
+    {"kitty", "ё with Caps Lock", "\x1b[1105;65u"sv, {cp866::byte_of(U'Ё')}},
+    {"kitty", "a key with a text of two characters: the key's own", "\x1b[97;1;97:98u"sv, {'a'}},
+    {"kitty", "Ctrl+Alt+A, no key to us", "\x1b[97;7u"sv, {}},
+    {"kitty", "Ctrl+Alt+C, no key to us", "\x1b[99;7u"sv, {}},
+    {"kitty", "Super+A, no key to us", "\x1b[97;9u"sv, {}},
+    {"kitty", "Hyper+N, no key to us", "\x1b[110;17u"sv, {}},
+    {"kitty", "Meta+N, no key to us", "\x1b[110;33u"sv, {}},
+    {"kitty", "F13, no key to us", "\x1b[57376u"sv, {}},
+    {"kitty", "Caps Lock alone", "\x1b[57358;65u"sv, {}},
+    {"kitty", "left Shift alone", "\x1b[57441;2u"sv, {}},
+    {"kitty", "keypad 5", "\x1b[57404u"sv, {'5'}},
+    {"kitty", "keypad Enter", "\x1b[57414u"sv, {13}},
+    {"kitty", "keypad Home", "\x1b[57423u"sv, {0, 71}},
+    {"kitty", "F3", "\x1b[13~"sv, {0, 61}},
+    {"kitty", "Up repeated", "\x1b[1;1:2A"sv, {0, 72}},
+    {"kitty", "Up going up", "\x1b[1;1:3A"sv, {}},
+    {"kitty", "Delete going up", "\x1b[3;1:3~"sv, {}},
+    {"kitty", "Ctrl+Up with Num Lock", "\x1b[1;133A"sv, {0, 72}},
+    {"kitty", "its reply to a query of the protocol", "\x1b[?1u"sv, {}},
+    {"foot", "Alt+т", "\x1b[1090;3u"sv, {0, 49}},
+    {"WezTerm", "Alt+N (enable_csi_u_key_encoding)", "\x1b[110;3u"sv, {0, 49}},
+    {"iTerm2", "Ctrl+C, CSI u mode", "\x1b[99;5u"sv, {}, 3},
+
+    // xterm's modifyOtherKeys (2, or 1 for the keys that have no other form): ESC [ 27 ; modifiers ;
+    // code ~; with formatOtherKeys 1, ESC [ code ; modifiers u.
+    {"xterm", "Alt+N, modifyOtherKeys", "\x1b[27;3;110~"sv, {0, 49}},
+    {"xterm", "Alt+M, modifyOtherKeys", "\x1b[27;3;109~"sv, {0, 50}},
+    {"xterm", "Alt+comma, modifyOtherKeys", "\x1b[27;3;44~"sv, {0, 51}},
+    {"xterm", "Alt+т, modifyOtherKeys", "\x1b[27;3;1090~"sv, {0, 49}},
+    {"xterm", "Alt+ь, modifyOtherKeys", "\x1b[27;3;1100~"sv, {0, 50}},
+    {"xterm", "Alt+б, modifyOtherKeys", "\x1b[27;3;1073~"sv, {0, 51}},
+    {"xterm", "Alt+Shift+N, modifyOtherKeys", "\x1b[27;4;78~"sv, {0, 49}},
+    {"xterm", "Ctrl+C, modifyOtherKeys", "\x1b[27;5;99~"sv, {}, 3},
+    {"xterm", "Ctrl+Z, modifyOtherKeys", "\x1b[27;5;122~"sv, {}, 26},
+    {"xterm", "Ctrl+Shift+C, modifyOtherKeys", "\x1b[27;6;67~"sv, {}, 3},
+    {"xterm", "Ctrl+A, modifyOtherKeys", "\x1b[27;5;97~"sv, {1}},
+    {"xterm", "Ctrl+Enter, modifyOtherKeys", "\x1b[27;5;13~"sv, {13}},
+    {"xterm", "Shift+Enter, modifyOtherKeys", "\x1b[27;2;13~"sv, {13}},
+    {"xterm", "Alt+Enter, modifyOtherKeys", "\x1b[27;3;13~"sv, {0, 28}},
+    {"xterm", "Ctrl+Backspace, modifyOtherKeys", "\x1b[27;5;127~"sv, {8}},
+    {"xterm", "Shift+Escape, modifyOtherKeys", "\x1b[27;2;27~"sv, {27}},
+    {"xterm", "Ctrl+Tab, modifyOtherKeys", "\x1b[27;5;9~"sv, {9}},
+    {"xterm", "Shift+A, modifyOtherKeys", "\x1b[27;2;65~"sv, {'A'}},
+    {"xterm", "Shift+1, modifyOtherKeys", "\x1b[27;2;33~"sv, {'!'}},
+    {"xterm", "Ctrl+Alt+A, modifyOtherKeys: no key to us", "\x1b[27;7;97~"sv, {}},
+    {"xterm", "Ctrl+1, modifyOtherKeys: no key to us", "\x1b[27;5;49~"sv, {}},
+    {"xterm", "Alt+N, formatOtherKeys", "\x1b[110;3u"sv, {0, 49}},
+    {"xterm", "Ctrl+C, formatOtherKeys", "\x1b[99;5u"sv, {}, 3},
+    {"xterm", "Alt+т, formatOtherKeys", "\x1b[1090;3u"sv, {0, 49}},
 
     // rxvt-unicode's modified keys: '$' Shift, '^' Ctrl, '@' Ctrl+Shift; its own arrows.
     {"rxvt-unicode", "Home", "\x1b[7~"sv, {0, 71}},
@@ -245,8 +381,8 @@ inline const std::vector<KeyEncoding> table = {
     {"tmux", "Alt+Left", "\x1b[1;3D"sv, {0, 75}},
     {"tmux", "Ctrl+F5", "\x1b[15;5~"sv, {0, 63}},
     {"tmux", "Shift+Tab", "\x1b[Z"sv, {0, 15}},
-    {"tmux", "an extended key (CSI u), never asked for", "\x1b[106;5u"sv, {}},
-    {"tmux", "an extended key (modifyOtherKeys), never asked for", "\x1b[27;5;106~"sv, {}},
+    {"tmux", "Ctrl+J as an extended key (CSI u)", "\x1b[106;5u"sv, {10}},
+    {"tmux", "Ctrl+J as an extended key (modifyOtherKeys)", "\x1b[27;5;106~"sv, {10}},
     {"tmux", "focus in", "\x1b[I"sv, {}},
     {"tmux", "focus out, then x", "\x1b[Ox"sv, {'x'}},
 

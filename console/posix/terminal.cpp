@@ -366,6 +366,18 @@ int install_signal_handlers() {
 
 int break_key() { return terminal_state.foreign_keyboard ? interrupt_character : 0; }
 
+// The terminal signals the foreground group, which is the program's own while it reads.
+bool signal_control_key(unsigned char control) {
+    if (!terminal_state.modes.input_saved || terminal_state.foreign_keyboard) return false;
+    int signal_number = 0;
+    if (control == interrupt_character) signal_number = SIGINT;
+    if (control == '\\' - '@') signal_number = SIGQUIT;
+    if (control == 'Z' - '@') signal_number = SIGTSTP;
+    if (signal_number == 0) return false;
+    posix_calls.signal_own_group(signal_number);
+    return true;
+}
+
 // The noted signals are blocked while the notes are looked at and unblocked only inside the wait, so
 // that one coming between the look and the wait still ends the wait.
 int wait_for_input(int fd, int timeout_ms) {

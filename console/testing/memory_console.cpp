@@ -406,7 +406,16 @@ int fake_set_limit(int, const rlimit*) { return 0; }
 int fake_alternate_stack(const stack_t*, stack_t*) { return 0; }
 int fake_own_terminal(int fd) { return fake_is_terminal(fd) == 1 && !stand_in.script.foreign_terminal ? 1 : 0; }
 int fake_in_foreground(int fd) { return fake_own_terminal(fd) == 1 ? 1 : -1; }
-int fake_signal_own_group(int) { return 0; }
+// The terminal's signals for Ctrl+C, Ctrl+Z and Ctrl+\, as the console's handlers take them.
+int fake_signal_own_group(int signal_number) {
+    if (signal_number == SIGINT) signal_notes.break_pending = 1;
+    if (signal_number == SIGTSTP) take_stop();
+    if (signal_number == SIGQUIT) {
+        restore_terminal();
+        throw ProgramEnded{128 + SIGQUIT};
+    }
+    return 0;
+}
 std::uintptr_t fake_load_address() { return 0; }
 const char* fake_program_name() { return "memory"; }
 void fake_exit(int status) { throw ProgramEnded{status}; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "console/testing/memory_console.hpp"
 #include "console/testing/raw_text.hpp"
 #include "testsupport/screens.hpp"
@@ -462,6 +464,20 @@ TEST(ConsoleFailures, TheReportSurvivesAShortOrBusyWriteAndAFailedOneStillEndsWi
     }
 }
 
+// Writes ">" on a cleared screen, waits for a line if `line`, then reads keys into `codes` until the
+// input ends.
+MemoryRun run_prompt_and_keys(const MemoryScript& script, bool line, std::vector<int>& codes) {
+    return run_script(
+        [&] {
+            clear_screen();
+            write_char('>', 0);
+            check_io();
+            if (line) wait_enter();
+            for (;;) codes.push_back(read_key());
+        },
+        script);
+}
+
 TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
     // The terminal makes Ctrl+C a signal: the byte is never read, and neither is anything typed with it.
     struct Case {
@@ -484,15 +500,7 @@ TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
         MemoryScript script;
         script.chunks = c.chunks;
         std::vector<int> codes;
-        const MemoryRun run = run_script(
-            [&] {
-                clear_screen();
-                write_char('>', 0);
-                check_io();
-                if (c.line) wait_enter();
-                for (;;) codes.push_back(read_key());
-            },
-            script);
+        const MemoryRun run = run_prompt_and_keys(script, c.line, codes);
         EXPECT_EQ(run.exit_status, 255) << c.name;
         EXPECT_EQ(run.lines[0], c.shown) << c.name;
         EXPECT_EQ(run.line, 2) << c.name;
@@ -551,5 +559,78 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZIsAnIgnoredKey) {
         // On its own terminal a byte 26 that is read was typed with the terminal's signals off.
         const std::vector<int> expected = foreign ? std::vector<int>{'a', 'b'} : std::vector<int>{'a', 26, 'b'};
         EXPECT_EQ(codes, expected) << foreign;
+    }
+}
+
+// Ctrl+C, Ctrl+Z and Ctrl+\ in the forms that tell their modifiers (kitty's CSI u, xterm's
+// modifyOtherKeys) pass the terminal's line discipline: the console does what the terminal does for
+// their bytes, on its own terminal a signal, on another session's terminal and from a pipe the key.
+TEST(ConsoleKeys, CtrlCZAndBackslashAsSequencesDoWhatTheirBytesDo) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool foreign;
+        bool from_terminal;
+        bool redrawn;  // stopped and continued: the screen drawn again
+        int status;
+        std::vector<int> codes;  // what read_key gave
+    };
+    const Case cases[] = {
+        {"kitty's Ctrl+C", "a\x1b[99;5ub", false, true, false, 255, {'a'}},
+        {"xterm's modifyOtherKeys Ctrl+C", "a\x1b[27;5;99~b", false, true, false, 255, {'a'}},
+        {"Ctrl+Break as kitty's Ctrl+Pause", "a\x1b[57362;5ub", false, true, false, 255, {'a'}},
+        {"Ctrl+C on another session's terminal", "a\x1b[99;5ub", true, true, false, 255, {'a'}},
+        {"Ctrl+C from a pipe: the key", "a\x1b[99;5ub", false, false, false, 0, {'a', 3, 'b'}},
+        {"kitty's Ctrl+Z: a stop", "a\x1b[122;5ub", false, true, true, 0, {'a', 'b'}},
+        {"modifyOtherKeys Ctrl+Z: a stop", "a\x1b[27;5;122~b", false, true, true, 0, {'a', 'b'}},
+        {"Ctrl+Z on another session's terminal: ignored", "a\x1b[122;5ub", true, true, false, 0, {'a', 'b'}},
+        {"Ctrl+Z from a pipe: the key", "a\x1b[122;5ub", false, false, false, 0, {'a', 26, 'b'}},
+        {"kitty's Ctrl+\\: the end by SIGQUIT", "a\x1b[92;5ub", false, true, false, 128 + SIGQUIT, {'a'}},
+        {"Ctrl+\\ on another session's terminal: the key", "a\x1b[92;5ub", true, true, false, 0, {'a', 28, 'b'}},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {c.keys};
+        script.foreign_terminal = c.foreign;
+        script.keys_from_terminal = c.from_terminal;
+        std::vector<int> codes;
+        const MemoryRun run = run_prompt_and_keys(script, false, codes);
+        EXPECT_EQ(run.exit_status, c.status) << c.name;
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(run.lines[0], c.status == 255 ? ">^C" : ">") << c.name;
+        EXPECT_EQ(run.output.find("\x1b[H\x1b[2J", 1) != std::string::npos, c.redrawn) << c.name;
+        if (c.from_terminal) {
+            EXPECT_TRUE(run.modes_restored) << c.name;
+        }
+    }
+}
+
+// At a line prompt every other modified key in those forms is one key that adds nothing; Enter,
+// Backspace and Escape in them are those keys.
+TEST(ConsoleKeys, WaitEnterTakesTheModifiedKeysOfEveryFormAsTheKeysThemselves) {
+    struct Case {
+        std::string keys;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ab\x1b[97;7u\x1b[97;9u\x1b[110;3u\x1b[1090;3u\x1b[27;3;110~\x1b[9;3u\x1b[27;3u\x1b[57376uc\r", ">abc"},
+        {"ab\x1b[127u"
+         "c\x1b[127;5u"
+         "d\x1b[13u",
+         ">ad"},
+        {"ab\x1b[27uc\x1b[27;5;13~", ">c"},
+        {"ab\x1b[97;2u\x1b[1090u\x1b[1090;2u\x1b[27;2;33~\x1b[106;5u", ">abAтТ!"},
+        {"ab\xc3\x91\xc2\x82\x1b[1090;3:3u\x1b[13;3u\x1b[127;3uc\r", ">abc"},
+    };
+    for (const auto& c : cases) {
+        const MemoryRun run = run_in_memory(
+            [] {
+                write_char('>', 0);
+                wait_enter();
+            },
+            {c.keys});
+        EXPECT_EQ(run.lines[0], c.shown) << c.keys;
+        EXPECT_EQ(run.line, 2) << c.keys;
+        EXPECT_EQ(run.exit_status, 0) << c.keys;
     }
 }

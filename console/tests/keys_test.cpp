@@ -16,13 +16,17 @@ void drain(KeyQueue& queue, Codes& into) {
     while (!queue_empty(queue)) into.push_back(pop_code(queue));
 }
 
-// Decodes `chunks`, letting the short wait run out after each one.
-Codes decode(const std::vector<std::string>& chunks) {
+// Decodes `chunks`, letting the short wait run out after each one; the control bytes returned go to
+// `controls`.
+Codes decode(const std::vector<std::string>& chunks, Codes* controls = nullptr) {
     KeyDecoder decoder;
     KeyQueue queue;
     Codes codes;
     for (const auto& chunk : chunks) {
-        for (char byte : chunk) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+        for (char byte : chunk) {
+            const int control = feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+            if (control != 0 && controls != nullptr) controls->push_back(control);
+        }
         feed_timeout(decoder, queue);
         drain(queue, codes);
     }
@@ -38,26 +42,33 @@ std::string shown(const std::vector<std::string>& chunks) {
 }  // namespace
 
 // Every row of the shared table, fed whole, and byte by byte with the wait running out between any
-// two bytes where a pause cannot tell anything; and no byte gives more codes than the console reads for.
+// two bytes where a pause cannot tell anything; and no byte gives more codes than the console reads for:
+// two of its own, and two more only where it ends a key held before it.
 TEST(KeyDecoder, EveryTerminalsEncodingGivesItsCodes) {
     for (const auto& row : key_encodings::table) {
         const std::string label = std::string(row.terminal) + ": " + row.key;
-        EXPECT_EQ(decode({std::string(row.bytes)}), row.codes) << label << ", whole";
+        const Codes controls = row.control == 0 ? Codes{} : Codes{row.control};
+        Codes whole_controls;
+        EXPECT_EQ(decode({std::string(row.bytes)}, &whole_controls), row.codes) << label << ", whole";
+        EXPECT_EQ(whole_controls, controls) << label << ", whole";
 
         KeyDecoder decoder;
         KeyQueue queue;
         Codes codes;
+        Codes returned;
         for (std::size_t i = 0; i < row.bytes.size(); ++i) {
             if (i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
             const int before = queue.count;
-            feed_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue);
-            const bool after_escape = i > 0 && row.bytes[i - 1] == '\x1b';
-            EXPECT_LE(queue.count - before, after_escape ? 3 : 2) << label << ", byte " << i;
+            const bool holding = decoder.state != DecoderState::ground;
+            if (const int control = feed_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue); control != 0)
+                returned.push_back(control);
+            EXPECT_LE(queue.count - before, holding ? 4 : 2) << label << ", byte " << i;
             drain(queue, codes);
         }
         feed_end(decoder, queue);
         drain(queue, codes);
         EXPECT_EQ(codes, row.codes) << label << ", byte by byte";
+        EXPECT_EQ(returned, controls) << label << ", byte by byte";
     }
 }
 
@@ -89,6 +100,10 @@ TEST(KeyDecoder, APauseTellsOnlyALoneEscape) {
         {{"\x1b[M", " !", "!x"}, {'x'}},  // a mouse report, in three pieces
         {{"\x1b]11;rgb:0000", "/0000/0000\x1b", "\\x"}, {'x'}},
         {halves("\x1bж", 2), {0, 39}},  // Alt+ж
+        // xterm's Alt+Shift+Q is told from the start of mlterm's Alt+т only by what follows it
+        {{"Ñ", "\xc2\x82"}, {0, 16}},
+        {{"\xc3\x91\xc2", "\x82"}, {0, 49}},  // mlterm's Alt+т, split inside its second character
+        {{"â\xc2\x84", "\xc2\x96"}, {0, 48}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.chunks), c.codes) << shown(c.chunks);
 }
@@ -117,6 +132,9 @@ TEST(KeyDecoder, TheEndOfInputEndsWhatIsHeld) {
          "1",
          {}},
         {"\x90", {}},
+        {"Ð", {0, 25}},
+        {"Ñ\xc2", {0, 16}},
+        {"â\xc2\x84", {0, 48}},
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;
@@ -135,16 +153,40 @@ TEST(KeyDecoder, TheEndOfInputEndsWhatIsHeld) {
     }
 }
 
-TEST(KeyDecoder, WaitsOnlyWhileALoneEscapeOrIntroducerIsHeld) {
+TEST(KeyDecoder, WaitsOnlyWhileALoneEscapeOrIntroducerOrTheStartOfMltermsAltIsHeld) {
     struct Case {
         std::string bytes;
         bool waiting;
     };
     const Case cases[] = {
-        {"", false},       {"\x1b", true},      {"\x1b\x1b", true},      {"\x1b[", true},         {"\x1bO", true},
-        {"\x1b]", true},   {"\x1bP", true},     {"\x1b_", true},         {"\x1b[A", false},       {"\x1b[1", false},
-        {"\x1b[[", false}, {"\x1b[M", false},   {"\x1bn", false},        {"\x1b\xd0", false},     {"\xd0", false},
-        {"\x9b", false},   {"\x1b]11;", false}, {"\x1b]11;\x1b", false}, {"\x1b]11;\x1b]", true}, {"\x1b[\x1b", true},
+        {"", false},
+        {"\x1b", true},
+        {"\x1b\x1b", true},
+        {"\x1b[", true},
+        {"\x1bO", true},
+        {"\x1b]", true},
+        {"\x1bP", true},
+        {"\x1b_", true},
+        {"\x1b[A", false},
+        {"\x1b[1", false},
+        {"\x1b[[", false},
+        {"\x1b[M", false},
+        {"\x1bn", false},
+        {"\x1b\xd0", false},
+        {"\xd0", false},
+        {"\x9b", false},
+        {"\x1b]11;", false},
+        {"\x1b]11;\x1b", false},
+        {"\x1b]11;\x1b]", true},
+        {"\x1b[\x1b", true},
+        {"Ð", true},
+        {"Ñ", true},
+        {"â", true},
+        {"î", false},
+        {"Ñ\xc2", false},
+        {"â\u0084", true},
+        {"\x1bÑ", false},
+        {"\xc3\x91\xc2\x82", false},
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;

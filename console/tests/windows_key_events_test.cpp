@@ -13,14 +13,18 @@ namespace {
 using namespace windows_keys;
 using Codes = std::vector<int>;
 
-// The codes of `events` typed one after another, as read_key gives them once the input ends.
-Codes codes_of(const std::vector<KeyEvent>& events) {
+// The codes of `events` typed one after another, as read_key gives them once the input ends; the control
+// bytes the decoder returns (Ctrl+C's for the break) go to `controls`.
+Codes codes_of(const std::vector<KeyEvent>& events, Codes* controls = nullptr) {
     KeyDecoder decoder;
     KeyQueue queue;
     Codes codes;
     for (const KeyEvent& event : events) {
         const KeyBytes bytes = key_event_bytes(event);
-        for (int i = 0; i < bytes.count; ++i) feed_byte(decoder, static_cast<unsigned char>(bytes.bytes[i]), queue);
+        for (int i = 0; i < bytes.count; ++i) {
+            const int control = feed_byte(decoder, static_cast<unsigned char>(bytes.bytes[i]), queue);
+            if (control != 0 && controls != nullptr) controls->push_back(control);
+        }
     }
     feed_end(decoder, queue);
     while (!queue_empty(queue)) codes.push_back(pop_code(queue));
@@ -115,4 +119,31 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
         {"a line typed", {down('O', 0x18, u'o'), down('K', 0x25, u'k'), down(vk_return, 0x1C, u'\r')}, {'o', 'k', 13}},
     };
     for (const Case& c : cases) EXPECT_EQ(codes_of(c.events), c.codes) << c.name;
+}
+
+// Ctrl+Break as a key (wine's console raises no control event for it): the break that Ctrl+C is, which
+// the console acts on as on the control event. Ctrl+C itself never comes as a key with processed input;
+// where it does, its byte is a key.
+TEST(WindowsKeyEvents, CtrlBreakAsAKeyIsTheBreak) {
+    struct BreakCase {
+        const char* name;
+        std::vector<KeyEvent> events;
+        Codes codes;
+        Codes controls;
+    };
+    const BreakCase cases[] = {
+        {"Ctrl+Break down and up, as wine passes it",
+         {down(vk_control, 0x1D, 0, ctrl), down(vk_cancel, 0x46, 0x03, ctrl | 0x100),
+          up(vk_cancel, 0x46, 0x03, ctrl | 0x100)},
+         {},
+         {3}},
+        {"Ctrl+Break with no character", {down(vk_cancel, 0x46, 0, right_ctrl_pressed | 0x100)}, {}, {3}},
+        {"keys before Ctrl+Break stay keys", {down('A', 0x1E, u'a'), down(vk_cancel, 0x46, 0x03, ctrl)}, {'a'}, {3}},
+        {"Ctrl+C as a key record: its byte", {down('C', 0x2E, 0x03, ctrl)}, {3}, {}},
+    };
+    for (const BreakCase& c : cases) {
+        Codes controls;
+        EXPECT_EQ(codes_of(c.events, &controls), c.codes) << c.name;
+        EXPECT_EQ(controls, c.controls) << c.name;
+    }
 }

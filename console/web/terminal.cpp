@@ -37,6 +37,9 @@ int guard_stack() {
 
 int break_key() { return 'C' - '@'; }
 
+// No line discipline: the control bytes come as keys.
+bool signal_control_key(unsigned char) { return false; }
+
 int wait_for_input(int fd, int timeout_ms) {
     if (signal_noted()) {
         errno = EINTR;

@@ -14,13 +14,19 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {vk_escape, "\x1b"},      {vk_return, "\r"},       {vk_back, "\x7f"},       {vk_up, "\x1b[A"},
-    {vk_down, "\x1b[B"},      {vk_right, "\x1b[C"},    {vk_left, "\x1b[D"},     {vk_home, "\x1b[H"},
-    {vk_end, "\x1b[F"},       {vk_prior, "\x1b[5~"},   {vk_next, "\x1b[6~"},    {vk_insert, "\x1b[2~"},
-    {vk_delete, "\x1b[3~"},   {vk_f1, "\x1bOP"},       {vk_f1 + 1, "\x1bOQ"},   {vk_f1 + 2, "\x1bOR"},
-    {vk_f1 + 3, "\x1bOS"},    {vk_f1 + 4, "\x1b[15~"}, {vk_f1 + 5, "\x1b[17~"}, {vk_f1 + 6, "\x1b[18~"},
-    {vk_f1 + 7, "\x1b[19~"},  {vk_f1 + 8, "\x1b[20~"}, {vk_f1 + 9, "\x1b[21~"}, {vk_f1 + 10, "\x1b[23~"},
-    {vk_f1 + 11, "\x1b[24~"},
+    {vk_escape, "\x1b"},      {vk_return, "\r"},
+    {vk_back, "\x7f"},        {vk_up, "\x1b[A"},
+    {vk_down, "\x1b[B"},      {vk_right, "\x1b[C"},
+    {vk_left, "\x1b[D"},      {vk_home, "\x1b[H"},
+    {vk_end, "\x1b[F"},       {vk_prior, "\x1b[5~"},
+    {vk_next, "\x1b[6~"},     {vk_insert, "\x1b[2~"},
+    {vk_delete, "\x1b[3~"},   {vk_f1, "\x1bOP"},
+    {vk_f1 + 1, "\x1bOQ"},    {vk_f1 + 2, "\x1bOR"},
+    {vk_f1 + 3, "\x1bOS"},    {vk_f1 + 4, "\x1b[15~"},
+    {vk_f1 + 5, "\x1b[17~"},  {vk_f1 + 6, "\x1b[18~"},
+    {vk_f1 + 7, "\x1b[19~"},  {vk_f1 + 8, "\x1b[20~"},
+    {vk_f1 + 9, "\x1b[21~"},  {vk_f1 + 10, "\x1b[23~"},
+    {vk_f1 + 11, "\x1b[24~"}, {vk_cancel, "\x1b[57362;5u"},
 };
 
 // The PC keyboard's main block by set 1 scan code, each key's unshifted character on the US layout: what

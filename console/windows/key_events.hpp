@@ -17,6 +17,9 @@
 //     Escape and the key's own unshifted character on the PC keyboard (Alt+N is ESC n on any layout);
 //   - Ctrl with a letter gives its control byte (Ctrl+J 10), Ctrl+Space a NUL byte; Enter with the line
 //     feed character (Ctrl+Enter, and Ctrl+J as wine reports it) gives a line feed;
+//   - Ctrl+Break, which a console may pass as a key (the virtual key VK_CANCEL) instead of raising its
+//     control event (wine's does), gives Ctrl+Pause as kitty sends it, which the decoder reads as the
+//     break that Ctrl+C is;
 //   - any other key gives its character as UTF-8: a letter typed on any layout, a pasted character, and
 //     the character made by Alt and the keypad's digits, which comes with Alt going up. A character
 //     outside the Basic Multilingual Plane comes as two halves that give nothing: code page 866 has none.
@@ -43,6 +46,7 @@ inline constexpr std::uint32_t left_ctrl_pressed = 0x0008;
 inline constexpr std::uint32_t shift_pressed = 0x0010;
 
 // The virtual keys this file names.
+inline constexpr std::uint16_t vk_cancel = 0x03;  // Ctrl+Break
 inline constexpr std::uint16_t vk_back = 0x08;
 inline constexpr std::uint16_t vk_tab = 0x09;
 inline constexpr std::uint16_t vk_return = 0x0D;
@@ -65,7 +69,7 @@ inline constexpr std::uint16_t vk_f1 = 0x70;  // up to vk_f1 + 11, F12
 inline constexpr std::uint16_t vk_oem_comma = 0xBC;
 
 // At most this many bytes for one key press.
-inline constexpr int key_bytes_max = 8;
+inline constexpr int key_bytes_max = 12;
 
 struct KeyBytes {
     char bytes[key_bytes_max];

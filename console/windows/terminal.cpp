@@ -139,6 +139,13 @@ int install_signal_handlers() {
 // The console signals Ctrl+C (processed input): it never comes as a key.
 int break_key() { return 0; }
 
+// Processed input makes Ctrl+C the control event; Ctrl+Z and Ctrl+\ come as keys.
+bool signal_control_key(unsigned char control) {
+    if (control != 'C' - '@' || !modes.input_saved) return false;
+    signal_notes.break_pending = 1;
+    return true;
+}
+
 // The control handler notes Ctrl+C before it sets the event, so a note missed by the look before the
 // wait still ends the wait.
 int wait_for_input(int fd, int timeout_ms) {

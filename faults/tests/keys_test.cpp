@@ -107,11 +107,12 @@ bool type_pieces(KeyProbe& probe, const std::vector<std::string>& pieces, Gap ga
 
 }  // namespace
 
-// Rows holding a byte the terminal acts on itself (Ctrl+C, Ctrl+\, Ctrl+Z) are left to the unit test.
+// Rows holding a byte the terminal acts on itself (Ctrl+C, Ctrl+\, Ctrl+Z), or a sequence that stands
+// for one, are left to the unit test.
 TEST(KeysFromATerminal, EveryEncodingInTheTableGivesItsCodes) {
     KeyProbe probe = start_key_probe();
     for (const auto& row : key_encodings::table) {
-        if (row.bytes.find_first_of("\x03\x1a\x1c") != std::string_view::npos) continue;
+        if (row.bytes.find_first_of("\x03\x1a\x1c") != std::string_view::npos || row.control != 0) continue;
         const long typed_bytes = bytes_read(probe.running.pid) + static_cast<long>(row.bytes.size());
         type_keys(probe.running, row.bytes);
         // A lone Escape, or Escape and an introducer, is a key once the wait has run out.

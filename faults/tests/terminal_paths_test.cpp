@@ -147,9 +147,13 @@ TEST_P(TerminalPathsOfEachProgram, CtrlZAndFgFiveTimesKeepModesScreenAndKeys) {
     const auto cursor = cursor_position(recorded.session);
     const std::string program_mode = terminal_settings(recorded.session);
     ASSERT_NE(program_mode, recorded.before) << program.name;
+    // Ctrl+Z as its byte, and as kitty's CSI u and xterm's modifyOtherKeys send it, which the
+    // terminal passes to the program for it to stop itself.
+    const char* const forms[] = {"", "\x1b[122;5u", "\x1b[27;5;122~", "", "\x1b[122;5:1u"};
     for (int round = 1; round <= 5; ++round) {
         const std::string label = std::string(program.name) + " round " + std::to_string(round);
-        send_keys(recorded.session, "C-z");
+        const std::string form = forms[round - 1];
+        send_keys(recorded.session, form.empty() ? "C-z" : form, !form.empty());
         ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s)) << label;
         EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << label;
         EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": normal mode while stopped";

@@ -1,18 +1,22 @@
-// The key decoder against a plain model. The first input byte picks one of three ways (its value % 3):
+// The key decoder against a plain model. The first input byte picks one of four ways (its value % 4):
 //   0 table:  the rest picks rows of the table of key encodings (testsupport/key_encodings.hpp), each
 //             fed whole or byte by byte with the wait running out between bytes where a pause tells
-//             nothing, the wait running out after a row or not (always after one ending on a lone
-//             Escape or introducer); the codes must be exactly the rows' codes in order;
+//             nothing, the wait running out after a row or not (always after one ending on what the
+//             wait tells); the codes, and the control bytes returned, must be exactly the rows' in order;
 //   1 raw:    the rest is fed as bytes, with the wait running out where a byte 0xFF says so. Every code
-//             0 is followed by a known scan code and no code is 127; no byte gives more than two codes
-//             (three right after an Escape) and no run of n bytes more than 2n + 1, which is what the
-//             console leaves room for; the wait runs out only on a lone Escape or introducer, and
-//             elsewhere changes nothing (a twin decoder that never waits there gives the same codes);
-//             after the end of input the decoder is in its ground state and reads a key exactly;
+//             0 is followed by a known scan code and no code is 127; a control byte returned is Ctrl+C's,
+//             Ctrl+\'s or Ctrl+Z's; no byte gives more than two codes (four when it ends a key held
+//             before it) and no run of n bytes more than 2n + 2, which is what the console leaves room
+//             for; the wait runs out only on what it tells, and elsewhere changes nothing (a twin decoder
+//             that never waits there gives the same codes); after the end of input the decoder is in its
+//             ground state and reads a key exactly;
 //   2 shapes: the rest builds things a terminal may send by ECMA-48's shapes (control sequences, SS3,
 //             control strings with any content up to any of their ends, or cut off by a control key,
 //             mouse reports, Escape and a character), each followed by a letter: each gives at most
-//             one key (a string cut off, its control key) and the letter after it is never lost.
+//             one key (a string cut off, its control key) and the letter after it is never lost;
+//   3 forms:  the rest builds keys in the forms that tell their modifiers (CSI u with any of its
+//             sub-parameters, modifyOtherKeys), each followed by a letter: each is at most one key, the
+//             same with Num Lock added, repeated as pressed, nothing going up, and the letter is kept.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,12 +59,19 @@ struct Input {
 unsigned next(Input& input) { return input.at < input.size ? input.data[input.at++] : 0; }
 bool more(const Input& input) { return input.at < input.size; }
 
+// Feeds one byte; a control byte returned goes to `controls`.
+void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& queue, Codes& controls) {
+    if (const int control = feed_byte(decoder, byte, queue); control != 0) controls.push_back(control);
+}
+
 void keys_against_the_table(Input input) {
     const auto& table = key_encodings::table;
     KeyDecoder decoder;
     KeyQueue queue;
     Codes codes;
     Codes expected;
+    Codes controls;
+    Codes expected_controls;
     while (more(input)) {
         const unsigned low = next(input);
         const unsigned pick = low | next(input) << 8;
@@ -69,10 +80,11 @@ void keys_against_the_table(Input input) {
         const bool split = (how & 1) != 0;
         for (std::size_t i = 0; i < row.bytes.size(); ++i) {
             if (split && i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
-            feed_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue);
+            feed(decoder, static_cast<unsigned char>(row.bytes[i]), queue, controls);
             drain(queue, codes);
         }
         expected.insert(expected.end(), row.codes.begin(), row.codes.end());
+        if (row.control != 0) expected_controls.push_back(row.control);
         if (key_encodings::pause_tells(row.bytes, row.bytes.size()) || (how & 2) != 0) {
             feed_timeout(decoder, queue);
             drain(queue, codes);
@@ -82,6 +94,7 @@ void keys_against_the_table(Input input) {
     feed_end(decoder, queue);
     drain(queue, codes);
     check(codes == expected);
+    check(controls == expected_controls);
 }
 
 void raw_bytes(Input input) {
@@ -91,10 +104,11 @@ void raw_bytes(Input input) {
     KeyQueue twin_queue;
     Codes codes;
     Codes twin_codes;
+    Codes controls;
+    Codes twin_controls;
     int run_lowest = 0;  // the lowest of (codes so far - 2 * bytes so far) over the current run's starts
     int run_codes = 0;
     int run_bytes = 0;
-    bool after_escape = false;
     while (more(input)) {
         const unsigned char byte = static_cast<unsigned char>(next(input));
         // 0xFF never starts or continues anything a terminal sends: it stands for the wait running out.
@@ -107,21 +121,22 @@ void raw_bytes(Input input) {
             drain(queue, codes);
             drain(twin_queue, twin_codes);
             run_lowest = run_codes = run_bytes = 0;
-            after_escape = after_escape && !waiting;  // an Escape in a control string is still held
             continue;
         }
-        feed_byte(decoder, byte, queue);
-        feed_byte(twin, byte, twin_queue);
-        check(queue.count <= (after_escape ? 3 : 2));
+        const bool holding = decoder.state != DecoderState::ground;
+        feed(decoder, byte, queue, controls);
+        feed(twin, byte, twin_queue, twin_controls);
+        check(queue.count <= (holding ? 4 : 2));
         run_codes += queue.count;
         ++run_bytes;
-        check(run_codes - 2 * run_bytes - run_lowest <= 1);
+        check(run_codes - 2 * run_bytes - run_lowest <= 2);
         if (run_codes - 2 * run_bytes < run_lowest) run_lowest = run_codes - 2 * run_bytes;
-        after_escape = byte == 27;
         drain(queue, codes);
         drain(twin_queue, twin_codes);
         check(codes == twin_codes);
+        check(controls == twin_controls);
     }
+    for (const int control : controls) check(control == 3 || control == 26 || control == 28);
     feed_end(decoder, queue);
     check(queue.count <= 2);
     drain(queue, codes);
@@ -275,6 +290,13 @@ Shape next_shape(Input& input) {
     }
 }
 
+// One key: a scan code, or a character or control key's code (the forms that tell their modifiers give
+// those too).
+bool one_key(const Codes& codes) {
+    if (codes.size() == 2) return codes[0] == 0 && known_scan_code(codes[1]);
+    return codes.size() == 1 && codes[0] != 0 && codes[0] != 127;
+}
+
 bool allowed(const Codes& codes, const Shape& shape) {
     const Expect expect = shape.expect;
     if (expect == Expect::control_key) return codes == shape.control_codes;
@@ -282,7 +304,7 @@ bool allowed(const Codes& codes, const Shape& shape) {
     const bool key = codes.size() == 2 && codes[0] == 0 && known_scan_code(codes[1]);
     switch (expect) {
     case Expect::nothing: return false;
-    case Expect::one_key: return key;
+    case Expect::one_key: return one_key(codes);
     case Expect::one_key_or_keypad:
         return key ||
                (codes.size() == 1 &&
@@ -300,20 +322,94 @@ void shapes(Input input) {
         const Shape shape = next_shape(input);
         const unsigned pauses = next(input);
         Codes codes;
+        Codes controls;
         for (std::size_t i = 0; i < shape.bytes.size(); ++i) {
             if (i > 0 && (pauses >> (i % 8) & 1) != 0 && !key_encodings::pause_tells(shape.bytes, i))
                 feed_timeout(decoder, queue);
-            feed_byte(decoder, static_cast<unsigned char>(shape.bytes[i]), queue);
+            feed(decoder, static_cast<unsigned char>(shape.bytes[i]), queue, controls);
             drain(queue, codes);
         }
         // Escape and an introducer (Alt+P) is a key only once the wait has run out.
         if (key_encodings::pause_tells(shape.bytes, shape.bytes.size())) feed_timeout(decoder, queue);
         drain(queue, codes);
         check(allowed(codes, shape));
+        check(controls.empty() || (shape.expect == Expect::one_key && codes.empty() && controls.size() == 1));
         codes.clear();
         feed_byte(decoder, 'q', queue);
         drain(queue, codes);
         check(codes == Codes({'q'}));
+    }
+}
+
+// ---- Forms that tell their modifiers -------------------------------------------------------------------
+
+struct FormResult {
+    Codes codes;
+    Codes controls;
+    bool operator==(const FormResult&) const = default;
+};
+
+// Decodes `bytes`, then a letter, which must come through.
+FormResult decode_form(const std::string& bytes) {
+    KeyDecoder decoder;
+    KeyQueue queue;
+    FormResult result;
+    for (const char byte : bytes) feed(decoder, static_cast<unsigned char>(byte), queue, result.controls);
+    drain(queue, result.codes);
+    Codes after;
+    feed_byte(decoder, 'q', queue);
+    drain(queue, after);
+    check(after == Codes({'q'}));
+    return result;
+}
+
+// A key's number: a character of the layouts the decoder knows, a control key, one of kitty's own, any.
+int key_number(Input& input) {
+    const unsigned kind = next(input) % 6;
+    const unsigned low = next(input);
+    const int value = static_cast<int>(low | next(input) << 8);
+    switch (kind) {
+    case 0: return 0x20 + value % 0x5F;
+    case 1: return 0x410 + value % 0x42;
+    case 2: return std::string_view("\r\t\x7f\x1b\b")[static_cast<std::size_t>(value % 5)];
+    case 3: return 57344 + value % 111;
+    case 4: return value;
+    default: return value * 17 % 0x110000;
+    }
+}
+
+// ESC [ code[:shifted[:base]] ; modifiers[:event] [; text] u, or ESC [ 27 ; modifiers ; code ~.
+std::string key_form(int code, int shifted, int base, int modifiers, int event, int text, bool other_keys) {
+    const auto number = [](int value) { return value < 0 ? std::string() : std::to_string(value); };
+    if (other_keys) return "\x1b[27;" + number(modifiers) + ";" + number(code) + "~";
+    std::string bytes = "\x1b[" + number(code);
+    if (shifted >= 0 || base >= 0) bytes += ":" + number(shifted);
+    if (base >= 0) bytes += ":" + number(base);
+    bytes += ";" + number(modifiers);
+    if (event >= 0) bytes += ":" + number(event);
+    if (text >= 0) bytes += ";" + number(text);
+    return bytes + "u";
+}
+
+void forms(Input input) {
+    while (more(input)) {
+        const int code = key_number(input);
+        const unsigned flags = next(input);
+        const int shifted = (flags & 1) != 0 ? key_number(input) : -1;
+        const int base = (flags & 2) != 0 ? key_number(input) : -1;
+        const int text = (flags & 4) != 0 ? key_number(input) : -1;
+        const bool other_keys = (flags & 8) != 0;
+        const int bits = static_cast<int>(next(input)) & 0x7F;  // Num Lock (128) is added below
+        const int event = (flags & 16) != 0 ? 1 : -1;
+        const FormResult pressed = decode_form(key_form(code, shifted, base, bits + 1, event, text, other_keys));
+        check(pressed.controls.empty() ? (pressed.codes.empty() || one_key(pressed.codes))
+                                       : pressed.codes.empty() && pressed.controls.size() == 1);
+        for (const int control : pressed.controls) check(control == 3 || control == 26 || control == 28);
+        check(decode_form(key_form(code, shifted, base, bits + 129, event, text, other_keys)) == pressed);
+        if (!other_keys) {
+            check(decode_form(key_form(code, shifted, base, bits + 1, 2, text, false)) == pressed);
+            check(decode_form(key_form(code, shifted, base, bits + 1, 3, text, false)) == FormResult{});
+        }
     }
 }
 
@@ -322,10 +418,11 @@ void shapes(Input input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const Input rest{data + 1, size - 1};
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: keys_against_the_table(rest); break;
     case 1: raw_bytes(rest); break;
-    default: shapes(rest); break;
+    case 2: shapes(rest); break;
+    default: forms(rest); break;
     }
     return 0;
 }

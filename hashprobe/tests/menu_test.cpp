@@ -9,6 +9,7 @@
 #include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 #include "menu.hpp"
+#include "testsupport/key_encodings.hpp"
 #include "testsupport/screens.hpp"
 
 using namespace hashprobe;
@@ -65,6 +66,60 @@ TEST(Menu, EachKeyShowsItsScreenUntilTheNextKey) {
         const MemoryRun run = run_keys(sample_lines, c.keys);
         expect_screen(run, *c.expected, c.cursor_line, c.name);
         EXPECT_EQ(run.keys_left, c.keys_left) << c.name;
+    }
+}
+
+// The menu as a plain model: 1 the probes, 2 the table, 3 the end, any other code the bare menu. Alt+N,
+// Alt+M and Alt+comma give 0 and the scan codes 49, 50 and 51, which are the codes of 1, 2 and 3.
+struct MenuModel {
+    const Lines* screen = &menu_screen;
+    int cursor_line = menu_cursor_line;
+    bool probed = false;
+    bool ended = false;
+};
+
+void press(MenuModel& menu, int code) {
+    if (menu.ended) return;
+    if (code == '1') {
+        menu = {&probes_screen, probes_cursor_line, true, false};
+    } else if (code == '2') {
+        menu.screen = menu.probed ? &filled_table_screen : &empty_table_screen;
+        menu.cursor_line = menu.probed ? filled_table_cursor_line : empty_table_cursor_line;
+    } else if (code == '3') {
+        menu.ended = true;
+    } else {
+        menu.screen = &menu_screen;
+        menu.cursor_line = menu_cursor_line;
+    }
+}
+
+// Every terminal's form of every key after 1: Alt+N, Alt+M and Alt+comma act as 1, 2 and 3 on the
+// Latin and the Russian layout, Ctrl+C ends with ^C, Ctrl+Z stops and the screen comes back, a key
+// with modifiers no program reads changes nothing, every other key shows the bare menu.
+TEST(Menu, EveryTerminalsFormOfEveryKeyActsAsItsCode) {
+    for (const auto& row : key_encodings::table) {
+        const std::string name = std::string(row.terminal) + ": " + row.key;
+        const MemoryRun run = run_keys(sample_lines, {"1", std::string(row.bytes)});
+        MenuModel menu;
+        press(menu, '1');
+        for (const int code : row.codes) press(menu, code);
+        // The in-memory terminal, like a real one, makes the byte of Ctrl+C a signal.
+        const int control = row.bytes == "\x03" ? 3 : row.control;
+        if (control == 28) {
+            EXPECT_EQ(run.exit_status, 128 + 3) << name;  // the end by SIGQUIT
+            continue;
+        }
+        Lines expected = *menu.screen;
+        if (control == 3) {
+            menu = MenuModel{};
+            press(menu, '1');
+            expected = *menu.screen;
+            expected.resize(static_cast<std::size_t>(menu.cursor_line));
+            expected.back() = "^C";
+        }
+        EXPECT_EQ(run.lines, padded(expected)) << name;
+        EXPECT_EQ(run.line, control == 3 ? menu.cursor_line + 1 : menu.cursor_line) << name;
+        EXPECT_EQ(run.exit_status, control == 3 ? 255 : 0) << name;
     }
 }
 
