@@ -5,8 +5,7 @@
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
 #include "console/output.hpp"
-#include "console/system.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
 
 namespace {
 
@@ -56,7 +55,7 @@ void write_all(int fd, const char* bytes, int count) { static_cast<void>(write_w
 [[noreturn]] void stop_with_report(Report& report, int number) {
     report.text[report.length++] = '.';
     report.text[report.length++] = '\n';
-    restore_terminal();
+    platform.restore_terminal();
     write_all(standard_error, report.text, report.length);
     system_exit(number & 0xFF);
 }
@@ -92,7 +91,7 @@ void note_program_name(const char* name) {
 }  // namespace
 
 void leave(int status) {
-    restore_terminal();
+    platform.restore_terminal();
     system_exit(status);
 }
 
@@ -109,8 +108,8 @@ void run_error(int number, CodePlace where) {
 }
 
 void prepare_stack_report() {
-    stack_place.load_base = system_calls.load_address();
-    note_program_name(system_calls.program_name());
+    stack_place.load_base = platform.load_address();
+    note_program_name(platform.program_name());
 }
 
 // Only the bytes already buffered go out first, and to a pipe or file the cursor's line as far as it

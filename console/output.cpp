@@ -6,7 +6,7 @@
 
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
-#include "console/system.hpp"
+#include "console/platform.hpp"
 
 OutputState output;
 

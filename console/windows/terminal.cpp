@@ -8,10 +8,8 @@
 // line end of its own after a glyph in the last column, and code page 866, whose glyphs a console's
 // raster font shows. The control handler runs on a thread of its own: it only notes Ctrl+C and wakes
 // the wait, and the console's next operation does the stop.
-#include "console/terminal.hpp"
-
 #include "console/failure.hpp"
-#include "console/system.hpp"
+#include "console/platform.hpp"
 #include "console/windows/windows_console.hpp"
 
 HANDLE break_event = nullptr;
@@ -46,7 +44,7 @@ BOOL WINAPI on_control(DWORD event) {
         return TRUE;
     }
     // The window is closing, or the session ending: the process ends when this returns.
-    restore_terminal();
+    windows_terminal::restore_terminal();
     return FALSE;
 }
 
@@ -59,7 +57,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
 
 // Any other fault ends the program as Windows ends it, with the console given back first.
 LONG WINAPI on_crash(EXCEPTION_POINTERS*) {
-    restore_terminal();
+    windows_terminal::restore_terminal();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -81,6 +79,8 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
 }
 
 }  // namespace
+
+namespace windows_terminal {
 
 // ---- Modes ------------------------------------------------------------------------------------------------
 
@@ -124,10 +124,7 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
 
 // ---- Console events ----------------------------------------------------------------------------------------
 
-int install_signal_handlers() {
-    signal_notes.break_pending = 0;
-    signal_notes.continued_pending = 0;
-    signal_notes.resized_pending = 0;
+int answer_signals() {
     if (break_event == nullptr) break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (break_event == nullptr) return ENOMEM;
     // Without a console there is no Ctrl+C to answer, and nothing to stop the program for.
@@ -142,10 +139,6 @@ int break_key() { return 0; }
 // The control handler notes Ctrl+C before it sets the event, so a note missed by the look before the
 // wait still ends the wait.
 int wait_for_input(int fd, int timeout_ms) {
-    if (signal_noted()) {
-        errno = EINTR;
-        return -1;
-    }
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) {
         errno = EBADF;
@@ -165,10 +158,10 @@ int wait_for_input(int fd, int timeout_ms) {
     return -1;
 }
 
-// Nothing here changes the modes of the keyboard between the wait and the read.
-std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
-    return retry_interrupted([&] { return system_calls.read(fd, data, count); });
-}
+// Nothing here changes the modes of the keyboard between a wait and a read: no signals to hold off.
+void hold_signals() {}
+
+void let_signals() {}
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
@@ -179,3 +172,5 @@ int guard_stack() {
     if (AddVectoredExceptionHandler(1, on_exception) == nullptr) return ENOMEM;
     return 0;
 }
+
+}  // namespace windows_terminal

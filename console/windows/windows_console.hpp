@@ -1,6 +1,7 @@
-// windows_console.hpp: what the Windows system seam (system.cpp) and the Windows terminal layer
-// (terminal.cpp) share: the standard handles by descriptor, and the event by which the console's
-// control thread wakes the wait for keys.
+// windows_console.hpp: what the Windows platform's two halves share: the streams (system.cpp, which
+// holds the platform record) and the terminal (terminal.cpp, whose entries are declared here): the
+// standard handles by descriptor, and the event by which the console's control thread wakes the wait
+// for keys.
 #pragma once
 
 #ifndef CONSOLE_LAYERS
@@ -20,5 +21,18 @@ bool is_console(HANDLE handle);
 extern bool output_in_program_mode;
 
 // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on it
-// beside the keyboard. Null until install_signal_handlers has made it.
+// beside the keyboard. Null until answer_signals has made it.
 extern HANDLE break_event;
+
+// The terminal's entries of the platform record (console/platform.hpp).
+namespace windows_terminal {
+int enter_terminal(bool input_terminal, bool output_terminal);
+void restore_terminal();
+void enter_program_mode();
+int answer_signals();
+int guard_stack();
+int break_key();
+void hold_signals();
+void let_signals();
+int wait_for_input(int fd, int timeout_ms);
+}  // namespace windows_terminal
