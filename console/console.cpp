@@ -141,6 +141,10 @@ InputKind input_kind(int& closed_error) {
 // ---- Life cycle -------------------------------------------------------------------------------------
 
 void start_console(CodePlace where) {
+    // The stack guard first, before any other work of the start, so that a stack that runs out
+    // anywhere after it ends in the 202 report; then what the report names.
+    if (const int error = platform.guard_stack(); error != 0) run_error(error, where);
+    prepare_stack_report();
     const bool output_terminal = platform.is_terminal(standard_output) == 1;
     int closed_error = 0;
     const InputKind kind = input_kind(closed_error);
@@ -149,7 +153,6 @@ void start_console(CodePlace where) {
     if (output_terminal) platform.window_size(standard_output, &width, &height);
     start_output(output_terminal ? OutputKind::terminal : OutputKind::plain, width, height);
     start_input(kind, closed_error);
-    if (const int error = platform.guard_stack(); error != 0) run_error(error, where);
     clear_signal_notes();
     if (const int error = platform.answer_signals(); error != 0) run_error(error, where);
     if (kind == InputKind::terminal || output_terminal) {

@@ -18,6 +18,7 @@ struct Report {
 // What the stack report names, noted at start: the stop itself may not ask the system.
 struct StackReportPlace {
     std::uintptr_t load_base = 0;  // where the program's code is loaded
+    bool load_base_noted = false;  // noted at start: until then the report names no offset
     char name[96] = {};            // the program's name as the report shows it
 };
 
@@ -108,8 +109,9 @@ void run_error(int number, CodePlace where) {
 }
 
 void prepare_stack_report() {
-    stack_place.load_base = platform.load_address();
     note_program_name(platform.program_name());
+    stack_place.load_base = platform.load_address();
+    stack_place.load_base_noted = true;
 }
 
 // Only the bytes already buffered go out first, and to a pipe or file the cursor's line as far as it
@@ -125,8 +127,9 @@ void stack_overflow_stop(std::uintptr_t instruction) {
     add_text(report, "Runtime error ");
     add_number(report, 202, 3);
     add_text(report, " at ");
+    if (stack_place.name[0] == 0) note_program_name(platform.program_name());  // a stop at start
     add_text(report, stack_place.name);
-    if (instruction != 0) {
+    if (instruction != 0 && stack_place.load_base_noted) {
         add_text(report, "+0x");
         add_hex(report, instruction - stack_place.load_base);
     }

@@ -24,7 +24,8 @@
 // The failure stop with error `number`, reported at `where`.
 [[noreturn]] void run_error(int number, CodePlace where);
 
-// Notes the program's name and where its code is loaded, for the stack report. Call once at start.
+// Notes the program's name and where its code is loaded, for the stack report. Call once at start,
+// right after the stack guard: a stop before it names the program but no offset.
 void prepare_stack_report();
 
 // The 202 stop for a fault at `instruction` (0 where not known). Safe in a signal handler.

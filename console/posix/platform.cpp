@@ -472,23 +472,26 @@ int wait_for_input(int fd, int timeout_ms) {
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
+// Reaches as far down the stack as the guard's set-up will, before its first call: the set-up itself
+// needs stack (the C library's sigaction most of it), and a stack too small for it must run out here,
+// before the program has made any call of its own (as one too small for the C runtime's start does),
+// not between the alternate stack and the handler, where it would end with no report.
+[[gnu::noinline]] void reach_down_for_the_guard() {
+    volatile char room[2048];
+    room[0] = 0;
+    static_cast<void>(room[0]);
+}
+
+// The alternate stack and the fault's handler go in first, with nothing between them that needs more
+// stack than was reached before, so that a stack that runs out from here on is reported. Only then is the limit read
+// (and brought down), which the handler's test needs: until then it takes the usual limit, whose reach below the stack
+// holds every smaller one.
 int guard_stack() {
     StackGuard& guard = terminal_state.guard;
     int here = 0;
     guard.top = reinterpret_cast<std::uintptr_t>(&here) + 4096;
-    rlimit limit{};
     guard.size = 8u << 20;
-    if (platform.host.get_limit(RLIMIT_STACK, &limit) == 0) {
-        // Without a limit, or with a very large one, the stack would grow until it met another mapping,
-        // where a fault tells nothing: the limit is brought down to what the guard can tell.
-        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
-            limit.rlim_cur = largest_guarded_stack;
-            if (platform.host.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
-        }
-        guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
-    }
-    prepare_stack_report();
-
+    reach_down_for_the_guard();
     static char alternate_stack[64 * 1024];
     stack_t stack{};
     stack.ss_sp = alternate_stack;
@@ -500,6 +503,16 @@ int guard_stack() {
     prepare_handler_mask();
     action.sa_mask = terminal_state.handler_mask;
     if (platform.host.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    rlimit limit{};
+    if (platform.host.get_limit(RLIMIT_STACK, &limit) == 0) {
+        // Without a limit, or with a very large one, the stack would grow until it met another mapping,
+        // where a fault tells nothing: the limit is brought down to what the guard can tell.
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
+            limit.rlim_cur = largest_guarded_stack;
+            if (platform.host.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
+        }
+        guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
+    }
     return 0;
 }
 

@@ -82,11 +82,8 @@ void nothing_to_do() {}
 
 int no_signals() { return 0; }
 
-// The stack check itself is emscripten's, built into the module: only the report's name is noted here.
-int guard_stack() {
-    prepare_stack_report();
-    return 0;
-}
+// The stack check itself is emscripten's, built into the module.
+int guard_stack() { return 0; }
 
 int break_key() { return 'C' - '@'; }
 

@@ -166,7 +166,6 @@ void let_signals() {}
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
 int guard_stack() {
-    prepare_stack_report();
     ULONG guarantee = stack_left_for_the_report;
     if (!SetThreadStackGuarantee(&guarantee)) return ENOMEM;
     if (AddVectoredExceptionHandler(1, on_exception) == nullptr) return ENOMEM;
