@@ -353,6 +353,7 @@ void wait_for_foreground(int fd) {
 // would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
 void restore_terminal() {
     const TerminalModes& modes = terminal_state.modes;
+    if (!modes.input_saved && !modes.output_saved) return;
     sigset_t terminal_output;
     sigset_t previous;
     sigemptyset(&terminal_output);
