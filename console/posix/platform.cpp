@@ -478,7 +478,7 @@ int wait_for_input(int fd, int timeout_ms) {
 // before the program has made any call of its own (as one too small for the C runtime's start does),
 // not between the alternate stack and the handler, where it would end with no report.
 [[gnu::noinline]] void reach_down_for_the_guard() {
-    volatile char room[2048];
+    volatile char room[512];
     room[0] = 0;
     static_cast<void>(room[0]);
 }
