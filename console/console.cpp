@@ -140,7 +140,8 @@ InputKind input_kind(int& closed_error) {
 
 // ---- Life cycle -------------------------------------------------------------------------------------
 
-void start_console(CodePlace where) {
+// A function of its own in every build, whose instructions the benchmark counts.
+[[gnu::noinline]] void start_console(CodePlace where) {
     // The stack guard first, before any other work of the start, so that a stack that runs out
     // anywhere after it ends in the 202 report; then what the report names.
     if (const int error = platform.guard_stack(); error != 0) run_error(error, where);
