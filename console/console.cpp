@@ -176,7 +176,7 @@ void clear_screen() {
     put_clear_screen();
 }
 
-void write_bytes(std::string_view bytes, int width) {
+void write_field(std::string_view bytes, int width) {
     operation_begins();
     const int size = static_cast<int>(bytes.size());
     put_field(width - size, reinterpret_cast<const unsigned char*>(bytes.data()), size);
@@ -190,7 +190,7 @@ void write_char(unsigned char character, int width) {
 void write_int(long value, int width) {
     char digits[decimal_room];
     const int count = format_decimal(value, 0, digits);
-    write_bytes(std::string_view(digits, static_cast<std::size_t>(count)), width);
+    write_field(std::string_view(digits, static_cast<std::size_t>(count)), width);
 }
 
 void end_line() {

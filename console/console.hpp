@@ -38,11 +38,11 @@ void clear_screen();
 
 // Writes `bytes` (code page 866) right-aligned in a field of `width`: width - length blanks first, if
 // positive, then the bytes. A text longer than its width is written whole.
-void write_bytes(std::string_view bytes, int width);
+void write_field(std::string_view bytes, int width);
 
 template <int Capacity>
 void write_text(const ShortText<Capacity>& text, int width) {
-    write_bytes(text.view(), width);
+    write_field(text.view(), width);
 }
 
 // Writes one byte right-aligned in a field of `width`.
