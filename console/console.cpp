@@ -15,7 +15,11 @@
 #include "console/output.hpp"
 #include "console/platform.hpp"
 
+namespace console_internal {
 Platform platform = native_platform;
+}  // namespace console_internal
+
+using namespace console_internal;
 
 #if !defined(__cpp_exceptions)
 // Built without exceptions (the web page's module), the library's nothrow allocation ends the program

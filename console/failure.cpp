@@ -7,6 +7,8 @@
 #include "console/output.hpp"
 #include "console/platform.hpp"
 
+namespace console_internal {
+
 namespace {
 
 // The report, built in place.
@@ -96,18 +98,6 @@ void leave(int status) {
     system_exit(status);
 }
 
-void run_error(int number, CodePlace where) {
-    Report report;
-    add_text(report, "Runtime error ");
-    add_number(report, number, 3);
-    add_text(report, " at ");
-    add_text(report, where.file);
-    add_text(report, ":");
-    add_number(report, where.line, 1);
-    if (output.write_error == 0) send_everything();
-    stop_with_report(report, number);
-}
-
 void prepare_stack_report() {
     note_program_name(platform.program_name());
     stack_place.load_base = platform.load_address();
@@ -134,4 +124,20 @@ void stack_overflow_stop(std::uintptr_t instruction) {
         add_hex(report, instruction - stack_place.load_base);
     }
     stop_with_report(report, 202);
+}
+
+}  // namespace console_internal
+
+using namespace console_internal;
+
+void run_error(int number, CodePlace where) {
+    Report report;
+    add_text(report, "Runtime error ");
+    add_number(report, number, 3);
+    add_text(report, " at ");
+    add_text(report, where.file);
+    add_text(report, ":");
+    add_number(report, where.line, 1);
+    if (output.write_error == 0) send_everything();
+    stop_with_report(report, number);
 }

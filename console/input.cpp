@@ -5,6 +5,8 @@
 #include "console/failure.hpp"
 #include "console/platform.hpp"
 
+namespace console_internal {
+
 InputState input;
 
 namespace {
@@ -105,3 +107,5 @@ void discard_keys() {
     clear_queue(input.keys);
     input.decoder = KeyDecoder{};
 }
+
+}  // namespace console_internal

@@ -13,6 +13,8 @@
 #include "console/code_place.hpp"
 #include "console/keys.hpp"
 
+namespace console_internal {
+
 enum class InputKind { terminal, stream, closed };
 
 struct InputState {
@@ -33,3 +35,5 @@ bool feed_keys(CodePlace where);
 
 // Ctrl+C: every key not yet read is dropped, with what the decoder holds.
 void discard_keys();
+
+}  // namespace console_internal

@@ -16,6 +16,8 @@
 
 #include "console/screen.hpp"
 
+namespace console_internal {
+
 enum class OutputKind { terminal, plain };
 
 // The cursor's line as a pipe or file is sent it.
@@ -86,3 +88,5 @@ bool view_clipped();
 // has fewer lines than the cursor's line, or fewer columns than the widest row holds. A terminal
 // drops what falls outside and may move the cursor, so the screen must be put back.
 bool window_hides_part(int window_width, int window_height);
+
+}  // namespace console_internal

@@ -46,9 +46,13 @@
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include "console/posix/host_calls.hpp"
 #else
+namespace console_internal {
 // The calls of the platform's own interface that its layer makes, where a test can stand in for them.
 struct HostCalls {};
+}  // namespace console_internal
 #endif
+
+namespace console_internal {
 
 inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
@@ -61,8 +65,8 @@ struct Platform {
     // After a write that could take nothing for now (EAGAIN, a descriptor another program left
     // non-blocking): waits until `fd` can take more. Where a write always waits by itself, at once 0.
     int (*wait_for_room)(int fd);
-    int (*is_terminal)(int fd);  // 1 for a terminal (a console window), else 0
-    int (*is_open)(int fd);      // 1, or 0 with errno the error a use of it meets (EBADF)
+    int (*is_terminal)(int fd);                            // 1 for a terminal (a console window), else 0
+    int (*is_open)(int fd);                                // 1, or 0 with errno the error a use of it meets (EBADF)
     int (*discard_input)(int fd);                          // drops what was typed and not yet read
     int (*window_size)(int fd, int* columns, int* lines);  // 0, or -1 when not known
     std::uintptr_t (*load_address)();                      // where the program's own code is loaded (0 where not known)
@@ -157,3 +161,5 @@ inline void clear_signal_notes() {
     signal_notes.continued_pending = 0;
     signal_notes.resized_pending = 0;
 }
+
+}  // namespace console_internal

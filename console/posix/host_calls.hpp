@@ -13,6 +13,8 @@
 #include <sys/resource.h>
 #include <termios.h>
 
+namespace console_internal {
+
 struct HostCalls {
     // Waits until one of `fds` is ready or `timeout_ms` passed (-1: no limit), with `mask` as the signal
     // mask during the wait only (null: the mask in force). Returns as poll() does.
@@ -32,3 +34,5 @@ struct HostCalls {
     int (*in_foreground)(int fd);
     int (*signal_own_group)(int signal_number);  // kill(0, signal_number)
 };
+
+}  // namespace console_internal

@@ -22,6 +22,8 @@
 
 #include "console/failure.hpp"
 
+namespace console_internal {
+
 namespace {
 
 // ---- Streams ------------------------------------------------------------------------------------------
@@ -555,3 +557,5 @@ const Platform native_platform = {
             .signal_own_group = signal_own_group,
         },
 };
+
+}  // namespace console_internal

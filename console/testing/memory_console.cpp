@@ -16,6 +16,8 @@
 #define MEMORY_HOST_CALLS 0
 #endif
 
+using namespace console_internal;
+
 namespace {
 
 // Thrown by the stand-in exit, caught by run_script.

@@ -17,8 +17,12 @@
 #include "console/web/program_name.hpp"
 
 namespace {
-
 const char* program_name_noted = "program";  // set by the entry that starts a program
+}  // namespace
+
+namespace console_internal {
+
+namespace {
 
 constexpr int page_columns = 80;
 constexpr int page_lines = 25;
@@ -94,14 +98,6 @@ int wait_for_input(int fd, int timeout_ms) {
 
 }  // namespace
 
-// Called by the page's library when the stack check finds the stack used up, with the stack pointer
-// back at the top of the stack. There is no instruction address to name in a module.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_stack_ran_out() { stack_overflow_stop(0); }
-
-void set_web_program_name(const char* name) { program_name_noted = name; }
-
-const char* web_program_name() { return program_name_noted; }
-
 const Platform native_platform = {
     .read = read_keys,
     .write = write_to_page,
@@ -123,3 +119,13 @@ const Platform native_platform = {
     .let_signals = nothing_to_do,
     .wait_for_input = wait_for_input,
     .host = {}};
+
+}  // namespace console_internal
+
+// Called by the page's library when the stack check finds the stack used up, with the stack pointer
+// back at the top of the stack. There is no instruction address to name in a module.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_stack_ran_out() { console_internal::stack_overflow_stop(0); }
+
+void set_web_program_name(const char* name) { program_name_noted = name; }
+
+const char* web_program_name() { return program_name_noted; }

@@ -13,6 +13,8 @@
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
 
+namespace console_internal {
+
 namespace {
 
 // ---- Errors ---------------------------------------------------------------------------------------------
@@ -328,3 +330,5 @@ const Platform native_platform = {.read = read_handle,
                                   .let_signals = windows_terminal::let_signals,
                                   .wait_for_input = windows_terminal::wait_for_input,
                                   .host = {}};
+
+}  // namespace console_internal

@@ -12,6 +12,8 @@
 #include "console/platform.hpp"
 #include "console/windows/windows_console.hpp"
 
+namespace console_internal {
+
 HANDLE break_event = nullptr;
 bool output_in_program_mode = false;
 
@@ -173,3 +175,5 @@ int guard_stack() {
 }
 
 }  // namespace windows_terminal
+
+}  // namespace console_internal

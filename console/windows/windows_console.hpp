@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+namespace console_internal {
+
 // The standard handle of descriptor 0, 1 or 2; null where it is not open.
 HANDLE standard_handle(int fd);
 
@@ -36,3 +38,5 @@ void hold_signals();
 void let_signals();
 int wait_for_input(int fd, int timeout_ms);
 }  // namespace windows_terminal
+
+}  // namespace console_internal
