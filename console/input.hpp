@@ -17,6 +17,9 @@ namespace console_internal {
 
 enum class InputKind { terminal, stream, closed };
 
+// All the program's input, one for the program (`input`): the kind found at start, the decoder and
+// the codes it decoded (`keys`, see KeyQueue for its capacity). Once `ended`, no byte is read again;
+// the codes left in `keys` are still read.
 struct InputState {
     InputKind kind = InputKind::stream;
     int closed_error = 0;  // for a closed standard input, the error found at start

@@ -157,7 +157,7 @@ bool text_byte(HANDLE console, unsigned char byte) {
         writer.state = ConsoleWriter::State::escape;
         return true;
     }
-    if (byte == '\n' && output_in_program_mode) return line_feed(console);
+    if (byte == '\n' && console_session.output_in_program_mode) return line_feed(console);
     if (byte < 0x80) return add_unit(console, static_cast<wchar_t>(byte));
     // The glyphs are all in the Basic Multilingual Plane: two or three bytes.
     writer.needed = (byte & 0xE0) == 0xC0 ? 1 : 2;

@@ -14,8 +14,7 @@
 
 namespace console_internal {
 
-HANDLE break_event = nullptr;
-bool output_in_program_mode = false;
+ConsoleSession console_session;
 
 namespace {
 
@@ -42,7 +41,7 @@ DWORD program_input_mode(DWORD original) {
 BOOL WINAPI on_control(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         signal_notes.break_pending = 1;
-        if (break_event != nullptr) SetEvent(break_event);
+        if (console_session.break_event != nullptr) SetEvent(console_session.break_event);
         return TRUE;
     }
     // The window is closing, or the session ending: the process ends when this returns.
@@ -72,7 +71,7 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
         if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0) return 1;
         if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) return 0;
         // A pipe cannot be waited on with the break event: it is looked at every few milliseconds.
-        if (WaitForSingleObject(break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
+        if (WaitForSingleObject(console_session.break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
             errno = EINTR;
             return -1;
         }
@@ -87,7 +86,7 @@ namespace windows_terminal {
 // ---- Modes ------------------------------------------------------------------------------------------------
 
 void restore_terminal() {
-    output_in_program_mode = false;
+    console_session.output_in_program_mode = false;
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_original);
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_original);
     if (modes.output_code_page != 0) SetConsoleOutputCP(modes.output_code_page);
@@ -97,7 +96,7 @@ void restore_terminal() {
 void enter_program_mode() {
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_program);
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_program);
-    output_in_program_mode = modes.output_saved;
+    console_session.output_in_program_mode = modes.output_saved;
     if (modes.output_code_page != 0) SetConsoleOutputCP(program_code_page);
     if (modes.input_code_page != 0) SetConsoleCP(program_code_page);
 }
@@ -127,8 +126,9 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
 // ---- Console events ----------------------------------------------------------------------------------------
 
 int answer_signals() {
-    if (break_event == nullptr) break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (break_event == nullptr) return ENOMEM;
+    if (console_session.break_event == nullptr)
+        console_session.break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (console_session.break_event == nullptr) return ENOMEM;
     // Without a console there is no Ctrl+C to answer, and nothing to stop the program for.
     SetConsoleCtrlHandler(on_control, TRUE);
     SetUnhandledExceptionFilter(on_crash);
@@ -147,7 +147,7 @@ int wait_for_input(int fd, int timeout_ms) {
         return -1;
     }
     if (!is_console(handle)) return wait_for_stream(handle, timeout_ms);
-    const HANDLE waited[2] = {handle, break_event};
+    const HANDLE waited[2] = {handle, console_session.break_event};
     const DWORD result =
         WaitForMultipleObjects(2, waited, FALSE, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
     if (result == WAIT_OBJECT_0) return 1;

@@ -18,13 +18,17 @@ HANDLE standard_handle(int fd);
 // True when `handle` is a console's (its mode can be read), not a file's or a pipe's.
 bool is_console(HANDLE handle);
 
-// True while standard output is a console in the program's mode, where a line feed keeps the column
-// as on a terminal; once the console is given back, a line feed is the console's own again.
-extern bool output_in_program_mode;
+// What the console's two halves share while the program runs, one for the program (`console_session`).
+struct ConsoleSession {
+    // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on
+    // it beside the keyboard. Null until answer_signals has made it, then the same event to the end.
+    HANDLE break_event = nullptr;
+    // True while standard output is a console in the program's mode, where a line feed keeps the
+    // column as on a terminal; once the console is given back, a line feed is the console's own again.
+    bool output_in_program_mode = false;
+};
 
-// Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on it
-// beside the keyboard. Null until answer_signals has made it.
-extern HANDLE break_event;
+extern ConsoleSession console_session;
 
 // The terminal's entries of the platform record (console/platform.hpp).
 namespace windows_terminal {
