@@ -10,10 +10,6 @@
 // The platform's stack guard catches the fault and calls stack_overflow_stop, on a stack of its own.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <cstdint>
 
 #include "console/code_place.hpp"

@@ -6,10 +6,6 @@
 // program with its error number; the end of input is no failure.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include "console/code_place.hpp"
 #include "console/keys.hpp"
 

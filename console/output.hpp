@@ -10,10 +10,6 @@
 // error number); nothing is written after it, and the console's check reports it.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include "console/screen.hpp"
 
 namespace console_internal {

@@ -33,10 +33,6 @@
 // report (stack_overflow_stop, failure.hpp).
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <errno.h>
 
 #include <atomic>

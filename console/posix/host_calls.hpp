@@ -4,10 +4,6 @@
 // to one, except where a comment says what is put together.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>

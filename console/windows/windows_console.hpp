@@ -4,10 +4,6 @@
 // for keys.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <windows.h>
 
 namespace console_internal {
