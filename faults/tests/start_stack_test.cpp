@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr rlim_t stack_limit = 32 * 1024;
+constexpr rlim_t stack_limit = rlim_t{32} * 1024;
 
 struct StartEnd {
     bool exited = false;   // else ended by a signal
@@ -57,12 +57,14 @@ StartEnd run_traced(const char* program, std::size_t size) {
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int delivered = 0;
     for (;;) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): ptrace takes the signal to deliver as its data
         ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(delivered)));
         delivered = 0;
         if (waitpid(child, &status, 0) != child) break;
         if (WIFEXITED(status) || WIFSIGNALED(status)) break;
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
             __ptrace_syscall_info info{};
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): ptrace takes the record's size as its address
             if (ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) > 0 &&
                 info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_sigaltstack)
                 end.guarded = true;
