@@ -21,10 +21,11 @@ Platform platform = native_platform;
 
 using namespace console_internal;
 
-#if !defined(__cpp_exceptions)
-// Built without exceptions (the web page's module), the library's nothrow allocation ends the program
-// when memory runs out instead of returning null. new_node asks for its nodes so and must be told "no
-// memory" to stop with error 203 as everywhere else: this allocation returns null then.
+#if defined(__EMSCRIPTEN__)
+// Where exceptions are not caught (emscripten's default, the web page's module), the library's nothrow
+// allocation ends the program when memory runs out instead of returning null. new_node asks for its
+// nodes so and must be told "no memory" to stop with error 203 as everywhere else: this allocation
+// returns null then.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
 #endif
 
