@@ -535,21 +535,23 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
     }
 }
 
-TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZIsAnIgnoredKey) {
+TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZAndCtrlBackslashAreIgnoredKeys) {
     for (const bool foreign : {false, true}) {
         std::vector<int> codes;
         MemoryScript script;
         script.chunks = {
             "a\x1a"
-            "b"};
+            "b\x1c"
+            "c"};
         script.foreign_terminal = foreign;
         run_script(
             [&] {
                 for (;;) codes.push_back(read_key());
             },
             script);
-        // On its own terminal a byte 26 that is read was typed with the terminal's signals off.
-        const std::vector<int> expected = foreign ? std::vector<int>{'a', 'b'} : std::vector<int>{'a', 26, 'b'};
+        // On its own terminal a byte 26 or 28 that is read was typed with the terminal's signals off.
+        const std::vector<int> expected =
+            foreign ? std::vector<int>{'a', 'b', 'c'} : std::vector<int>{'a', 26, 'b', 28, 'c'};
         EXPECT_EQ(codes, expected) << foreign;
     }
 }
