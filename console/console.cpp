@@ -1,17 +1,33 @@
-// The console's public operations, put together from its layers: the system seam (system.hpp), the
-// terminal's modes and signals (terminal.hpp), output (output.hpp), the failure stop (failure.hpp) and
-// input (input.hpp). What the signal handlers noted is acted on here, at the start of every operation.
+// The console's public operations, put together from its layers: the platform (platform.hpp), output
+// (output.hpp), the failure stop (failure.hpp) and input (input.hpp). What the signal handlers noted is
+// acted on here, at the start of every operation.
 #include "console/console.hpp"
 
 #include <errno.h>
+
+#include <cstdlib>
+#include <new>
 
 #include "console/decimal.hpp"
 #include "console/failure.hpp"
 #include "console/input.hpp"
 #include "console/line_editor.hpp"
 #include "console/output.hpp"
-#include "console/system.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
+
+namespace console_internal {
+Platform platform = native_platform;
+}  // namespace console_internal
+
+using namespace console_internal;
+
+#if defined(__EMSCRIPTEN__)
+// Where exceptions are not caught (emscripten's default, the web page's module), the library's nothrow
+// allocation ends the program when memory runs out instead of returning null. new_node asks for its
+// nodes so and must be told "no memory" to stop with error 203 as everywhere else: this allocation
+// returns null then.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
+#endif
 
 namespace {
 
@@ -55,7 +71,7 @@ void show_unfinished_line() {
 // Ctrl+C: waiting keys are discarded, "^C" and a line end written, the program ends with status 255.
 [[noreturn]] void act_on_break() {
     signal_notes.break_pending = 0;
-    if (input.kind == InputKind::terminal) system_calls.discard_input(standard_input);
+    if (input.kind == InputKind::terminal) platform.discard_input(standard_input);
     discard_keys();
     show_unfinished_line();
     put_byte('^');
@@ -76,7 +92,7 @@ void redraw_after(bool continued, bool resized) {
     if (output.kind != OutputKind::terminal || (!continued && !resized)) return;
     int width = output.screen.width;
     int height = output.screen.height;
-    system_calls.window_size(standard_output, &width, &height);
+    platform.window_size(standard_output, &width, &height);
     if (!continued && !view_clipped() && !window_hides_part(width, height) &&
         !redrawn_for_another_window(width, height))
         return;
@@ -90,7 +106,7 @@ void redraw_after(bool continued, bool resized) {
     const bool resized = signal_notes.resized_pending != 0;
     signal_notes.continued_pending = 0;
     signal_notes.resized_pending = 0;
-    if (continued) enter_program_mode();
+    if (continued) platform.enter_program_mode();
     redraw_after(continued, resized);
 }
 
@@ -118,30 +134,35 @@ void send_before_wait(CodePlace where) {
 
 InputKind input_kind(int& closed_error) {
     closed_error = 0;
-    if (system_calls.stream_flags(standard_input) == -1) {
+    if (platform.is_open(standard_input) == 0) {
         closed_error = errno;
         return InputKind::closed;
     }
-    return system_calls.is_terminal(standard_input) == 1 ? InputKind::terminal : InputKind::stream;
+    return platform.is_terminal(standard_input) == 1 ? InputKind::terminal : InputKind::stream;
 }
 
 }  // namespace
 
 // ---- Life cycle -------------------------------------------------------------------------------------
 
-void start_console(CodePlace where) {
-    const bool output_terminal = system_calls.is_terminal(standard_output) == 1;
+// A function of its own in every build, whose instructions the benchmark counts.
+[[gnu::noinline]] void start_console(CodePlace where) {
+    // The stack guard first, before any other work of the start, so that a stack that runs out
+    // anywhere after it ends in the 202 report; then what the report names.
+    if (const int error = platform.guard_stack(); error != 0) run_error(error, where);
+    prepare_stack_report();
+    const bool output_terminal = platform.is_terminal(standard_output) == 1;
     int closed_error = 0;
     const InputKind kind = input_kind(closed_error);
     int width = 80;
     int height = 25;
-    if (output_terminal) system_calls.window_size(standard_output, &width, &height);
+    if (output_terminal) platform.window_size(standard_output, &width, &height);
     start_output(output_terminal ? OutputKind::terminal : OutputKind::plain, width, height);
     start_input(kind, closed_error);
-    if (const int error = guard_stack(); error != 0) run_error(error, where);
-    if (const int error = install_signal_handlers(); error != 0) run_error(error, where);
+    clear_signal_notes();
+    if (const int error = platform.answer_signals(); error != 0) run_error(error, where);
     if (kind == InputKind::terminal || output_terminal) {
-        if (const int error = enter_terminal(kind == InputKind::terminal, output_terminal); error != 0)
+        if (const int error = platform.enter_terminal(kind == InputKind::terminal, output_terminal); error != 0)
             run_error(error, where);
     }
 }
@@ -160,7 +181,7 @@ void clear_screen() {
     put_clear_screen();
 }
 
-void write_bytes(std::string_view bytes, int width) {
+void write_field(std::string_view bytes, int width) {
     operation_begins();
     const int size = static_cast<int>(bytes.size());
     put_field(width - size, reinterpret_cast<const unsigned char*>(bytes.data()), size);
@@ -174,7 +195,7 @@ void write_char(unsigned char character, int width) {
 void write_int(long value, int width) {
     char digits[decimal_room];
     const int count = format_decimal(value, 0, digits);
-    write_bytes(std::string_view(digits, static_cast<std::size_t>(count)), width);
+    write_field(std::string_view(digits, static_cast<std::size_t>(count)), width);
 }
 
 void end_line() {

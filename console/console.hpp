@@ -13,7 +13,7 @@
 // Failure stop: "Runtime error NNN at FILE:LINE." on standard error, the terminal restored, exit status
 // NNN. Ctrl+C (standing for Ctrl+Break) discards waiting keys, writes "^C" and a line end, exits 255.
 // The terminal's own mode is saved once at start and restored on every way out, a signal that ends
-// the program and a stop by Ctrl+Z included (see terminal.hpp).
+// the program and a stop by Ctrl+Z included (see platform.hpp).
 #pragma once
 
 #include <new>
@@ -38,11 +38,11 @@ void clear_screen();
 
 // Writes `bytes` (code page 866) right-aligned in a field of `width`: width - length blanks first, if
 // positive, then the bytes. A text longer than its width is written whole.
-void write_bytes(std::string_view bytes, int width);
+void write_field(std::string_view bytes, int width);
 
 template <int Capacity>
 void write_text(const ShortText<Capacity>& text, int width) {
-    write_bytes(text.view(), width);
+    write_field(text.view(), width);
 }
 
 // Writes one byte right-aligned in a field of `width`.

@@ -5,8 +5,9 @@
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
 #include "console/output.hpp"
-#include "console/system.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
+
+namespace console_internal {
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Report {
 // What the stack report names, noted at start: the stop itself may not ask the system.
 struct StackReportPlace {
     std::uintptr_t load_base = 0;  // where the program's code is loaded
+    bool load_base_noted = false;  // noted at start: until then the report names no offset
     char name[96] = {};            // the program's name as the report shows it
 };
 
@@ -56,7 +58,7 @@ void write_all(int fd, const char* bytes, int count) { static_cast<void>(write_w
 [[noreturn]] void stop_with_report(Report& report, int number) {
     report.text[report.length++] = '.';
     report.text[report.length++] = '\n';
-    restore_terminal();
+    platform.restore_terminal();
     write_all(standard_error, report.text, report.length);
     system_exit(number & 0xFF);
 }
@@ -92,25 +94,14 @@ void note_program_name(const char* name) {
 }  // namespace
 
 void leave(int status) {
-    restore_terminal();
+    platform.restore_terminal();
     system_exit(status);
 }
 
-void run_error(int number, CodePlace where) {
-    Report report;
-    add_text(report, "Runtime error ");
-    add_number(report, number, 3);
-    add_text(report, " at ");
-    add_text(report, where.file);
-    add_text(report, ":");
-    add_number(report, where.line, 1);
-    if (output.write_error == 0) send_everything();
-    stop_with_report(report, number);
-}
-
 void prepare_stack_report() {
-    stack_place.load_base = system_calls.load_address();
-    note_program_name(system_calls.program_name());
+    note_program_name(platform.program_name());
+    stack_place.load_base = platform.load_address();
+    stack_place.load_base_noted = true;
 }
 
 // Only the bytes already buffered go out first, and to a pipe or file the cursor's line as far as it
@@ -126,10 +117,27 @@ void stack_overflow_stop(std::uintptr_t instruction) {
     add_text(report, "Runtime error ");
     add_number(report, 202, 3);
     add_text(report, " at ");
+    if (stack_place.name[0] == 0) note_program_name(platform.program_name());  // a stop at start
     add_text(report, stack_place.name);
-    if (instruction != 0) {
+    if (instruction != 0 && stack_place.load_base_noted) {
         add_text(report, "+0x");
         add_hex(report, instruction - stack_place.load_base);
     }
     stop_with_report(report, 202);
+}
+
+}  // namespace console_internal
+
+using namespace console_internal;
+
+void run_error(int number, CodePlace where) {
+    Report report;
+    add_text(report, "Runtime error ");
+    add_number(report, number, 3);
+    add_text(report, " at ");
+    add_text(report, where.file);
+    add_text(report, ":");
+    add_number(report, where.line, 1);
+    if (output.write_error == 0) send_everything();
+    stop_with_report(report, number);
 }

@@ -10,22 +10,23 @@
 // The platform's stack guard catches the fault and calls stack_overflow_stop, on a stack of its own.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <cstdint>
 
 #include "console/code_place.hpp"
 
+// The failure stop with error `number`, reported at `where` (console.hpp's, for the layers).
+[[noreturn]] void run_error(int number, CodePlace where);
+
+namespace console_internal {
+
 // Puts the terminal back and ends with `status`; nothing more is written.
 [[noreturn]] void leave(int status);
 
-// The failure stop with error `number`, reported at `where`.
-[[noreturn]] void run_error(int number, CodePlace where);
-
-// Notes the program's name and where its code is loaded, for the stack report. Call once at start.
+// Notes the program's name and where its code is loaded, for the stack report. Call once at start,
+// right after the stack guard: a stop before it names the program but no offset.
 void prepare_stack_report();
 
 // The 202 stop for a fault at `instruction` (0 where not known). Safe in a signal handler.
 [[noreturn]] void stack_overflow_stop(std::uintptr_t instruction);
+
+}  // namespace console_internal

@@ -3,14 +3,23 @@
 #include <errno.h>
 
 #include "console/failure.hpp"
-#include "console/system.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
+
+namespace console_internal {
 
 InputState input;
 
 namespace {
 
 constexpr unsigned char suspend_character = 'Z' - '@';
+constexpr unsigned char quit_character = '\\' - '@';
+
+// Where Ctrl+C comes as a key (break_key), so do Ctrl+Z and Ctrl+\: a stop that no shell could
+// resume and a quit, which a terminal whose line discipline takes them for signals never passes on as
+// keys. Both are dropped, on every platform alike.
+bool signal_only_key(int interrupt, unsigned char byte) {
+    return interrupt != 0 && (byte == suspend_character || byte == quit_character);
+}
 
 // Reads no more than the queue can take: each byte gives at most two codes, and a key held from the
 // last read two more (Escape then a NUL gives 27, 0, 3).
@@ -22,6 +31,26 @@ int read_room() {
 void end_of_input() {
     input.ended = true;
     feed_end(input.decoder, input.keys);
+}
+
+// Makes `call` with the noted signals held off, unless one has been noted already: then -1 with errno
+// EINTR, and the note is acted on first. The look at the notes and the call are one step, so that a
+// signal that comes between them is never missed: it waits until the call lets it in (the wait), or
+// until the call is made (the read after a wait, which a stop would otherwise leave to the
+// terminal's own line mode, where it waits for a whole line with nothing noted acted on).
+template <typename Call>
+auto with_signals_held(Call call) -> decltype(call()) {
+    platform.hold_signals();
+    if (signal_noted()) {
+        platform.let_signals();
+        errno = EINTR;
+        return -1;
+    }
+    const auto result = call();
+    const int saved_errno = errno;
+    platform.let_signals();
+    errno = saved_errno;
+    return result;
 }
 
 }  // namespace
@@ -38,7 +67,8 @@ bool feed_keys(CodePlace where) {
     if (input.kind == InputKind::closed) run_error(input.closed_error, where);
     if (input.ended) return !queue_empty(input.keys);
     const bool timed = input.kind == InputKind::terminal && decoder_waiting(input.decoder);
-    const int ready = wait_for_input(standard_input, timed ? escape_wait_ms : -1);
+    const int ready =
+        with_signals_held([&] { return platform.wait_for_input(standard_input, timed ? escape_wait_ms : -1); });
     if (ready < 0) {
         if (errno == EINTR) return true;
         run_error(errno, where);
@@ -48,7 +78,10 @@ bool feed_keys(CodePlace where) {
         return true;
     }
     unsigned char bytes[128];
-    const std::ptrdiff_t got = read_ready_input(standard_input, bytes, static_cast<std::size_t>(read_room()));
+    const std::ptrdiff_t got = with_signals_held([&] {
+        return retry_interrupted(
+            [&] { return platform.read(standard_input, bytes, static_cast<std::size_t>(read_room())); });
+    });
     if (got < 0) {
         if (errno == EINTR || errno == EAGAIN) return true;  // a noted signal is acted on first
         run_error(errno, where);
@@ -57,25 +90,24 @@ bool feed_keys(CodePlace where) {
         end_of_input();
         return !queue_empty(input.keys);
     }
-    const int interrupt = break_key();
+    const int interrupt = platform.break_key();
     for (std::ptrdiff_t i = 0; i < got; ++i) {
         // Ctrl+C typed as a key is noted as the signal would be; the keys after it are dropped with it.
         if (interrupt != 0 && bytes[i] == interrupt) {
             signal_notes.break_pending = 1;
             return true;
         }
-        // Where Ctrl+C comes as a key, so does Ctrl+Z: a stop that no shell could resume, ignored.
-        if (interrupt != 0 && bytes[i] == suspend_character) continue;
+        if (signal_only_key(interrupt, bytes[i])) continue;
         const unsigned char control = feed_byte(input.decoder, bytes[i], input.keys);
         if (control == 0) continue;
         // Ctrl+C, Ctrl+\ or Ctrl+Z as a sequence, which no line discipline reads: done as the terminal
         // does for its byte, or else taken as that byte.
-        if (input.kind == InputKind::terminal && signal_control_key(control)) {
+        if (input.kind == InputKind::terminal && platform.signal_control_key(control)) {
             if (signal_notes.break_pending != 0) return true;
         } else if (interrupt != 0 && control == interrupt) {
             signal_notes.break_pending = 1;
             return true;
-        } else if (interrupt == 0 || control != suspend_character) {
+        } else if (!signal_only_key(interrupt, control)) {
             feed_byte(input.decoder, control, input.keys);
         }
     }
@@ -86,3 +118,5 @@ void discard_keys() {
     clear_queue(input.keys);
     input.decoder = KeyDecoder{};
 }
+
+}  // namespace console_internal

@@ -6,15 +6,16 @@
 // program with its error number; the end of input is no failure.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include "console/code_place.hpp"
 #include "console/keys.hpp"
 
+namespace console_internal {
+
 enum class InputKind { terminal, stream, closed };
 
+// All the program's input, one for the program (`input`): the kind found at start, the decoder and
+// the codes it decoded (`keys`, see KeyQueue for its capacity). Once `ended`, no byte is read again;
+// the codes left in `keys` are still read.
 struct InputState {
     InputKind kind = InputKind::stream;
     int closed_error = 0;  // for a closed standard input, the error found at start
@@ -33,3 +34,5 @@ bool feed_keys(CodePlace where);
 
 // Ctrl+C: every key not yet read is dropped, with what the decoder holds.
 void discard_keys();
+
+}  // namespace console_internal

@@ -47,7 +47,9 @@
 // only the end of input drops what is left of one.
 #pragma once
 
-// Key codes decoded and not yet read.
+// Key codes decoded and not yet read: a ring of 64 codes, the oldest at `first`, `count` of them
+// (0..64) from there on, wrapping at the end. A code pushed into a full queue is dropped (a flood of
+// keys nobody reads); the input layer reads no more at a time than the room left can take.
 struct KeyQueue {
     unsigned char codes[64];
     int first = 0;

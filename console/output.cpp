@@ -6,7 +6,9 @@
 
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
-#include "console/system.hpp"
+#include "console/platform.hpp"
+
+namespace console_internal {
 
 OutputState output;
 
@@ -285,3 +287,5 @@ bool window_hides_part(int window_width, int window_height) {
     const Screen& screen = output.screen;
     return window_height < screen.line || window_width < widest_row(screen) || window_width < screen.column;
 }
+
+}  // namespace console_internal

@@ -10,21 +10,25 @@
 // error number); nothing is written after it, and the console's check reports it.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include "console/screen.hpp"
+
+namespace console_internal {
 
 enum class OutputKind { terminal, plain };
 
-// The cursor's line as a pipe or file is sent it.
+// The cursor's line as a pipe or file is sent it: one cell a column of the widest screen
+// (screen_max_columns), 0 <= sent_end <= written_end <= screen_max_columns. The cells from sent_end
+// to written_end are written and not yet sent; a line end sends them and starts the line afresh.
 struct PlainLine {
     unsigned char cells[screen_max_columns];
     int written_end = 0;  // columns written so far (the rightmost one)
     int sent_end = 0;     // columns already sent
 };
 
+// All the program's output, one for the program (`output`). `buffer` holds `count` bytes (0..16384)
+// not yet written; once `write_error` is set (the error number of the first failed write) it never
+// changes again and nothing more is buffered or written. `screen` is what the window shows, the
+// cursor included, whatever the kind.
 struct OutputState {
     OutputKind kind = OutputKind::plain;
     Screen screen;
@@ -86,3 +90,5 @@ bool view_clipped();
 // has fewer lines than the cursor's line, or fewer columns than the widest row holds. A terminal
 // drops what falls outside and may move the cursor, so the screen must be put back.
 bool window_hides_part(int window_width, int window_height);
+
+}  // namespace console_internal

@@ -24,7 +24,7 @@ static void move_down(Screen& screen, ScreenEffect& effect) {
         ++screen.line;
         return;
     }
-    if (screen.scrolled_off != nullptr) screen.scrolled_off->push_back(screen_line(screen, 1));
+    effect.scrolled = true;
     for (int line = 1; line < screen.height; ++line)
         std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
     std::memset(screen.cells[screen.height - 1], ' ', static_cast<std::size_t>(screen.width));

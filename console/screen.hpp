@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 inline constexpr int screen_max_columns = 512;
 inline constexpr int screen_max_lines = 256;
@@ -17,7 +16,6 @@ struct Screen {
     int column = 1;                                             // cursor column, 1..width
     int line = 1;                                               // cursor line, 1..height
     unsigned char cells[screen_max_lines][screen_max_columns];  // code page 866 bytes; 0 is an empty cell
-    std::vector<std::string>* scrolled_off = nullptr;           // if set, receives each line that scrolls off the top
 };
 
 // What applying one byte did, for a terminal that must be made to do the same.
@@ -25,6 +23,7 @@ struct ScreenEffect {
     bool shown = false;       // the byte's glyph went into a cell
     bool wrapped = false;     // that cell was the last of its line, so the cursor went to the next line
     bool moved_down = false;  // the cursor left its line downwards (a line feed or a wrap)
+    bool scrolled = false;    // and it was on the last line: the screen moved up, its first line gone
     bool moved_left = false;  // a backspace moved the cursor
     bool bell = false;        // byte 7
 };

@@ -14,7 +14,7 @@ struct SortSearch {
 
 SortSearch program;
 
-void write_blanks(int count) { write_bytes({}, count); }
+void write_blanks(int count) { write_field({}, count); }
 
 void write_cells(const KeyArray& cells) {
     for (int i = 1; i <= key_count; ++i) write_text(cells.cell[i], 4);

@@ -1,15 +1,22 @@
 #include "console/testing/memory_console.hpp"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/output.hpp"
-#include "console/posix/posix_calls.hpp"
-#include "console/system.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
+
+// Where the platform's layer makes its calls through the record's `host` part (POSIX), the stand-in
+// answers those calls and the platform's own terminal layer runs on them; elsewhere it stands in for
+// the terminal's entries themselves, with a terminal that is in its own modes or in the program's.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#define MEMORY_HOST_CALLS 1
+#else
+#define MEMORY_HOST_CALLS 0
+#endif
+
+using namespace console_internal;
 
 namespace {
 
@@ -138,14 +145,22 @@ struct StandIn {
     int calls = 0;             // reads, writes, waits and mode calls made so far
     bool interrupted = false;  // the write now being tried was interrupted once already
     bool found_busy = false;   // the write now being tried found the output full once already
-    termios modes[2]{};        // of standard input and output, as the console last set them
+#if MEMORY_HOST_CALLS
+    termios modes[2]{};  // of standard input and output, as the console last set them
+    sigset_t blocked{};  // the signal mask, as the console last set it
+#else
+    bool program_mode[2] = {};  // standard input and output are in the program's modes
+    bool held = false;          // the console holds the noted signals off
+#endif
     bool keys_signal = false;  // the keyboard's program mode has the terminal signal Ctrl+C (ISIG)
-    sigset_t blocked{};        // the signal mask, as the console last set it
     int read_calls = 0;
     bool stop_held = false;  // a stop came while the signal was blocked: taken once unblocked
     bool read_in_line_mode = false;
 };
 
+StandIn stand_in;
+
+#if MEMORY_HOST_CALLS
 // The modes a terminal starts in: a shell's usual line mode.
 termios found_modes() {
     termios modes{};
@@ -161,7 +176,36 @@ bool same_modes(const termios& a, const termios& b) {
            std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-StandIn stand_in;
+void start_terminal() {
+    stand_in.modes[0] = found_modes();
+    stand_in.modes[1] = found_modes();
+}
+
+bool keyboard_in_line_mode() { return (stand_in.modes[standard_input].c_lflag & ICANON) != 0; }
+
+bool stop_held_off() { return sigismember(&stand_in.blocked, SIGTSTP) == 1; }
+
+// The byte the keyboard's terminal makes a signal of, or 0.
+int signalled_break() {
+    const termios& modes = stand_in.modes[standard_input];
+    return (modes.c_lflag & ISIG) == 0 ? 0 : modes.c_cc[VINTR];
+}
+
+bool modes_as_found() {
+    return same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());
+}
+#else
+void start_terminal() {}
+
+bool keyboard_in_line_mode() { return !stand_in.program_mode[standard_input]; }
+
+bool stop_held_off() { return stand_in.held; }
+
+// In its own modes and in the program's on its own terminal, the keyboard's terminal signals Ctrl+C.
+int signalled_break() { return stand_in.program_mode[standard_input] && !stand_in.keys_signal ? 0 : 3; }
+
+bool modes_as_found() { return !stand_in.program_mode[0] && !stand_in.program_mode[1]; }
+#endif
 
 bool chunk_used_up() {
     return stand_in.chunk < stand_in.script.chunks.size() &&
@@ -205,7 +249,7 @@ bool next_chunk() {
 // interrupted, as the system interrupts it.
 bool stopped_in_this_call() {
     if (++stand_in.calls != stand_in.script.stopped_call) return false;
-    restore_terminal();
+    platform.restore_terminal();
     signal_notes.continued_pending = 1;
     errno = EINTR;
     return true;
@@ -213,20 +257,19 @@ bool stopped_in_this_call() {
 
 // What Ctrl+Z's handler does, for a stop that interrupts no call.
 void take_stop() {
-    restore_terminal();
+    platform.restore_terminal();
     signal_notes.continued_pending = 1;
 }
 
 std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
-    if (fd != STDIN_FILENO || count == 0) return 0;
+    if (fd != standard_input || count == 0) return 0;
     if (++stand_in.read_calls == stand_in.script.stopped_before_read) {
-        if (sigismember(&stand_in.blocked, SIGTSTP) == 1)
+        if (stop_held_off())
             stand_in.stop_held = true;
         else
             take_stop();
     }
-    if (stand_in.script.keys_from_terminal && (stand_in.modes[STDIN_FILENO].c_lflag & ICANON) != 0)
-        stand_in.read_in_line_mode = true;
+    if (stand_in.script.keys_from_terminal && keyboard_in_line_mode()) stand_in.read_in_line_mode = true;
     if (stopped_in_this_call()) return -1;
     if (++stand_in.reads == stand_in.script.failing_read) {
         errno = stand_in.script.read_error;
@@ -241,7 +284,7 @@ std::ptrdiff_t fake_read(int fd, void* data, std::size_t count) {
 
 std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     const char* bytes = static_cast<const char*>(data);
-    if (fd == STDERR_FILENO) {
+    if (fd == standard_error) {
         if (stand_in.script.error_write_error != 0) {
             errno = stand_in.script.error_write_error;
             return -1;
@@ -256,7 +299,7 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
         stand_in.errors.append(bytes, count);
         return static_cast<std::ptrdiff_t>(count);
     }
-    if (fd != STDOUT_FILENO) return static_cast<std::ptrdiff_t>(count);
+    if (fd != standard_output) return static_cast<std::ptrdiff_t>(count);
     if (stopped_in_this_call()) return -1;
     const bool failing = ++stand_in.writes == stand_in.script.failing_write;
     if (stand_in.script.interrupted_writes && !stand_in.interrupted) {
@@ -286,11 +329,11 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
 // what came with it before it, and the console's handler notes the signal. What came after it waits
 // for the console to drop it.
 bool typed_break() {
-    const termios& modes = stand_in.modes[STDIN_FILENO];
+    const int interrupt = signalled_break();
     const auto& chunks = stand_in.script.chunks;
-    if (!stand_in.script.keys_from_terminal || (modes.c_lflag & ISIG) == 0 || modes.c_cc[VINTR] == 0) return false;
+    if (!stand_in.script.keys_from_terminal || interrupt == 0) return false;
     if (stand_in.chunk >= chunks.size()) return false;
-    const std::size_t at = chunks[stand_in.chunk].find(static_cast<char>(modes.c_cc[VINTR]), stand_in.position);
+    const std::size_t at = chunks[stand_in.chunk].find(static_cast<char>(interrupt), stand_in.position);
     if (at == std::string::npos) return false;
     stand_in.position = at + 1;
     signal_notes.break_pending = 1;
@@ -298,19 +341,13 @@ bool typed_break() {
 }
 
 // Between two chunks, a timed wait runs out; an untimed one goes on to the next chunk. A signal ends it.
-int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
-    if (stopped_in_this_call()) return -1;
-    for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
-    if (count != 1 || fds[0].fd != STDIN_FILENO) return static_cast<int>(count);
+int wait_for_keys(int timeout_ms) {
     if (chunk_used_up()) {
         if (next_chunk()) {
             errno = EINTR;
             return -1;
         }
-        if (timeout_ms >= 0 && stand_in.script.keys_from_terminal) {
-            fds[0].revents = 0;
-            return 0;
-        }
+        if (timeout_ms >= 0 && stand_in.script.keys_from_terminal) return 0;
     }
     if (typed_break()) {
         errno = EINTR;
@@ -319,18 +356,28 @@ int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
     return 1;
 }
 
-int fake_wait_writable(int) {
+int fake_wait_for_room(int) {
     ++stand_in.writable_waits;
     return 1;
 }
 
 int fake_is_terminal(int fd) {
-    if (fd == STDIN_FILENO) return stand_in.script.keys_from_terminal ? 1 : 0;
-    if (fd == STDOUT_FILENO) return stand_in.script.screen_is_terminal ? 1 : 0;
+    if (fd == standard_input) return stand_in.script.keys_from_terminal ? 1 : 0;
+    if (fd == standard_output) return stand_in.script.screen_is_terminal ? 1 : 0;
     return 0;
 }
 
-int fake_stream_flags(int) { return 0; }
+int fake_is_open(int) { return 1; }
+
+#if MEMORY_HOST_CALLS
+int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
+    if (stopped_in_this_call()) return -1;
+    for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
+    if (count != 1 || fds[0].fd != standard_input) return static_cast<int>(count);
+    const int ready = wait_for_keys(timeout_ms);
+    if (ready == 0) fds[0].revents = 0;
+    return ready;
+}
 
 int fake_get_modes(int fd, termios* modes) {
     if (stopped_in_this_call()) return -1;
@@ -349,9 +396,10 @@ int fake_set_modes(int fd, int, const termios* modes) {
         return -1;
     }
     stand_in.modes[fd] = *modes;
-    if (fd == STDIN_FILENO && !same_modes(*modes, found_modes())) stand_in.keys_signal = (modes->c_lflag & ISIG) != 0;
+    if (fd == standard_input && !same_modes(*modes, found_modes())) stand_in.keys_signal = (modes->c_lflag & ISIG) != 0;
     return 0;
 }
+#endif
 // What was typed and not yet read: the rest of the chunk being read.
 int fake_discard_input(int) {
     if (stand_in.chunk < stand_in.script.chunks.size())
@@ -365,6 +413,7 @@ int fake_window_size(int, int* columns, int* lines) {
     return 0;
 }
 
+#if MEMORY_HOST_CALLS
 int fake_signal_action(int, const struct sigaction*, struct sigaction* previous) {
     if (previous != nullptr) *previous = {};
     return 0;
@@ -411,42 +460,111 @@ int fake_signal_own_group(int signal_number) {
     if (signal_number == SIGINT) signal_notes.break_pending = 1;
     if (signal_number == SIGTSTP) take_stop();
     if (signal_number == SIGQUIT) {
-        restore_terminal();
+        platform.restore_terminal();
         throw ProgramEnded{128 + SIGQUIT};
     }
     return 0;
 }
+
+HostCalls memory_host_calls() {
+    return {
+        .wait = fake_wait,
+        .get_modes = fake_get_modes,
+        .set_modes = fake_set_modes,
+        .signal_action = fake_signal_action,
+        .signal_mask = fake_signal_mask,
+        .raise_signal = fake_raise,
+        .get_limit = fake_get_limit,
+        .set_limit = fake_set_limit,
+        .alternate_stack = fake_alternate_stack,
+        .own_terminal = fake_own_terminal,
+        .in_foreground = fake_in_foreground,
+        .signal_own_group = fake_signal_own_group,
+    };
+}
+
+// The platform's own terminal layer, on the stand-in's calls.
+Platform memory_platform() {
+    Platform record = native_platform;
+    record.host = memory_host_calls();
+    return record;
+}
+#else
+int fake_enter_terminal(bool input_terminal, bool output_terminal) {
+    if (stopped_in_this_call()) return -1;
+    if (stand_in.script.modes_error != 0) {
+        errno = stand_in.script.modes_error;
+        return -1;
+    }
+    stand_in.keys_signal = !stand_in.script.foreign_terminal;
+    stand_in.program_mode[standard_input] = input_terminal;
+    stand_in.program_mode[standard_output] = output_terminal;
+    return 0;
+}
+
+void fake_restore_terminal() {
+    stand_in.program_mode[standard_input] = false;
+    stand_in.program_mode[standard_output] = false;
+}
+
+void fake_enter_program_mode() {
+    stand_in.program_mode[standard_input] = stand_in.script.keys_from_terminal;
+    stand_in.program_mode[standard_output] = stand_in.script.screen_is_terminal;
+}
+
+int fake_answer_signals() { return 0; }
+int fake_guard_stack() { return 0; }
+int fake_break_key() { return stand_in.script.foreign_terminal ? 3 : 0; }
+void fake_hold_signals() { stand_in.held = true; }
+
+void fake_let_signals() {
+    stand_in.held = false;
+    if (stand_in.stop_held) {
+        stand_in.stop_held = false;
+        take_stop();
+    }
+}
+
+int fake_wait_for_input(int fd, int timeout_ms) {
+    if (stopped_in_this_call()) return -1;
+    if (fd != standard_input) return 1;
+    return wait_for_keys(timeout_ms);
+}
+
+// A terminal of the stand-in's own in place of the platform's terminal layer.
+Platform memory_platform() {
+    Platform record = native_platform;
+    record.enter_terminal = fake_enter_terminal;
+    record.restore_terminal = fake_restore_terminal;
+    record.enter_program_mode = fake_enter_program_mode;
+    record.answer_signals = fake_answer_signals;
+    record.guard_stack = fake_guard_stack;
+    record.break_key = fake_break_key;
+    record.hold_signals = fake_hold_signals;
+    record.let_signals = fake_let_signals;
+    record.wait_for_input = fake_wait_for_input;
+    return record;
+}
+#endif
 std::uintptr_t fake_load_address() { return 0; }
 const char* fake_program_name() { return "memory"; }
 void fake_exit(int status) { throw ProgramEnded{status}; }
 
-const System memory_system = {
-    .read = fake_read,
-    .write = fake_write,
-    .wait_writable = fake_wait_writable,
-    .is_terminal = fake_is_terminal,
-    .stream_flags = fake_stream_flags,
-    .discard_input = fake_discard_input,
-    .window_size = fake_window_size,
-    .load_address = fake_load_address,
-    .program_name = fake_program_name,
-    .exit = fake_exit,
-};
-
-const PosixCalls memory_posix_calls = {
-    .wait = fake_wait,
-    .get_modes = fake_get_modes,
-    .set_modes = fake_set_modes,
-    .signal_action = fake_signal_action,
-    .signal_mask = fake_signal_mask,
-    .raise_signal = fake_raise,
-    .get_limit = fake_get_limit,
-    .set_limit = fake_set_limit,
-    .alternate_stack = fake_alternate_stack,
-    .own_terminal = fake_own_terminal,
-    .in_foreground = fake_in_foreground,
-    .signal_own_group = fake_signal_own_group,
-};
+// The stand-in's record: its streams, and its terminal or the platform's on its calls.
+Platform memory_record() {
+    Platform record = memory_platform();
+    record.read = fake_read;
+    record.write = fake_write;
+    record.wait_for_room = fake_wait_for_room;
+    record.is_terminal = fake_is_terminal;
+    record.is_open = fake_is_open;
+    record.discard_input = fake_discard_input;
+    record.window_size = fake_window_size;
+    record.load_address = fake_load_address;
+    record.program_name = fake_program_name;
+    record.exit = fake_exit;
+    return record;
+}
 
 int bytes_left() {
     int left = 0;
@@ -461,11 +579,9 @@ int bytes_left() {
 MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script) {
     stand_in = StandIn{};
     stand_in.script = script;
-    stand_in.modes[0] = found_modes();
-    stand_in.modes[1] = found_modes();
+    start_terminal();
     reset_screen(stand_in.terminal.screen, script.width, script.height);
-    system_calls = memory_system;
-    posix_calls = memory_posix_calls;
+    platform = memory_record();
     int status = 0;
     try {
         start_console();
@@ -474,8 +590,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     } catch (const ProgramEnded& ended) {
         status = ended.status;
     }
-    system_calls = platform_system;
-    posix_calls = posix_platform_calls;
+    platform = native_platform;
 
     MemoryRun run;
     const MemoryTerminal& terminal = stand_in.terminal;
@@ -494,7 +609,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.read_in_line_mode = stand_in.read_in_line_mode;
     run.calls = stand_in.calls;
     run.keys_signal = stand_in.keys_signal;
-    run.modes_restored = same_modes(stand_in.modes[0], found_modes()) && same_modes(stand_in.modes[1], found_modes());
+    run.modes_restored = modes_as_found();
     return run;
 }
 

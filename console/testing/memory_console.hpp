@@ -1,7 +1,7 @@
 // memory_console.hpp: runs a program body in-process on a stand-in system: key bytes from a script, the
 // screen in an in-memory terminal. Only tests link it; a program's main() calls start_console() instead.
 //
-// The body runs on the real console; only its calls to the system (console/system.hpp) are answered
+// The body runs on the real console; only its calls to the platform (console/platform.hpp) are answered
 // here. Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the bytes of one
 // chunk arrive together, and between two chunks the console's short wait for the rest of a sequence
 // runs out. When the script ends, so does the input. Ctrl+C (byte 3) typed on the terminal is what the

@@ -543,28 +543,31 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
     }
 }
 
-TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZIsAnIgnoredKey) {
+TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlZAndCtrlBackslashAreIgnoredKeys) {
     for (const bool foreign : {false, true}) {
         std::vector<int> codes;
         MemoryScript script;
         script.chunks = {
             "a\x1a"
-            "b"};
+            "b\x1c"
+            "c"};
         script.foreign_terminal = foreign;
         run_script(
             [&] {
                 for (;;) codes.push_back(read_key());
             },
             script);
-        // On its own terminal a byte 26 that is read was typed with the terminal's signals off.
-        const std::vector<int> expected = foreign ? std::vector<int>{'a', 'b'} : std::vector<int>{'a', 26, 'b'};
+        // On its own terminal a byte 26 or 28 that is read was typed with the terminal's signals off.
+        const std::vector<int> expected =
+            foreign ? std::vector<int>{'a', 'b', 'c'} : std::vector<int>{'a', 26, 'b', 28, 'c'};
         EXPECT_EQ(codes, expected) << foreign;
     }
 }
 
 // Ctrl+C, Ctrl+Z and Ctrl+\ in the forms that tell their modifiers (kitty's CSI u, xterm's
 // modifyOtherKeys) pass the terminal's line discipline: the console does what the terminal does for
-// their bytes, on its own terminal a signal, on another session's terminal and from a pipe the key.
+// their bytes, on its own terminal a signal, on another session's terminal the key where its byte
+// is one (Ctrl+C) and nothing where it is not (Ctrl+Z, Ctrl+\\), from a pipe the key.
 TEST(ConsoleKeys, CtrlCZAndBackslashAsSequencesDoWhatTheirBytesDo) {
     struct Case {
         const char* name;
@@ -586,7 +589,7 @@ TEST(ConsoleKeys, CtrlCZAndBackslashAsSequencesDoWhatTheirBytesDo) {
         {"Ctrl+Z on another session's terminal: ignored", "a\x1b[122;5ub", true, true, false, 0, {'a', 'b'}},
         {"Ctrl+Z from a pipe: the key", "a\x1b[122;5ub", false, false, false, 0, {'a', 26, 'b'}},
         {"kitty's Ctrl+\\: the end by SIGQUIT", "a\x1b[92;5ub", false, true, false, 128 + SIGQUIT, {'a'}},
-        {"Ctrl+\\ on another session's terminal: the key", "a\x1b[92;5ub", true, true, false, 0, {'a', 28, 'b'}},
+        {"Ctrl+\\ on another session's terminal: ignored", "a\x1b[92;5ub", true, true, false, 0, {'a', 'b'}},
     };
     for (const Case& c : cases) {
         MemoryScript script;

@@ -61,13 +61,15 @@ TEST(Screen, EveryOtherByteIsShownByItsGlyph) {
 TEST(Screen, MovingDownFromTheLastLineScrolls) {
     Screen& screen = small_screen(5, 3);
     std::vector<std::string> gone;
-    screen.scrolled_off = &gone;
-    apply_bytes(screen, "one\r\ntwo\r\nthree\nfour");  // "three" fills its line: the wrap scrolls, then \n again
+    // "three" fills its line: the wrap scrolls, then \n again. A byte that scrolls takes the first line.
+    for (const char byte : std::string("one\r\ntwo\r\nthree\nfour")) {
+        const std::string first = screen_line(screen, 1);
+        if (apply_byte(screen, static_cast<unsigned char>(byte)).scrolled) gone.push_back(first);
+    }
     EXPECT_EQ(gone, (std::vector<std::string>{std::string("one"), std::string("two")}));
     EXPECT_EQ(screen_line(screen, 1), "three");
     EXPECT_EQ(screen_line(screen, 2), "");
     EXPECT_EQ(screen_line(screen, 3), "four");
     EXPECT_EQ(screen.line, 3);
     EXPECT_EQ(screen.column, 5);
-    screen.scrolled_off = nullptr;
 }

@@ -6,10 +6,6 @@
 // copied out of the module's memory at once, since the page's terminal parses them later.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <cstddef>
 
 extern "C" {

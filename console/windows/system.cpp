@@ -1,4 +1,5 @@
-// The Windows side of the system seam (console/system.hpp), on the Win32 console and file calls.
+// The Windows platform's streams and its record (console/platform.hpp), on the Win32 console and file
+// calls; the terminal's entries are terminal.cpp's.
 //
 // To a console window the bytes the output layer sends (UTF-8 glyphs, carriage return, line feed,
 // backspace, bell and its three escape sequences) become UTF-16 text through WriteConsoleW and cursor
@@ -8,11 +9,11 @@
 // program's mode. To a file or a pipe the bytes go unchanged, the same plain UTF-8 as on POSIX.
 // Keys are read as console input records, each turned into the bytes a terminal sends for it
 // (key_events.hpp). Windows error codes become the C library's error numbers.
-#include "console/system.hpp"
-
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
+
+namespace console_internal {
 
 namespace {
 
@@ -156,7 +157,7 @@ bool text_byte(HANDLE console, unsigned char byte) {
         writer.state = ConsoleWriter::State::escape;
         return true;
     }
-    if (byte == '\n' && output_in_program_mode) return line_feed(console);
+    if (byte == '\n' && console_session.output_in_program_mode) return line_feed(console);
     if (byte < 0x80) return add_unit(console, static_cast<wchar_t>(byte));
     // The glyphs are all in the Basic Multilingual Plane: two or three bytes.
     writer.needed = (byte & 0xE0) == 0xC0 ? 1 : 2;
@@ -217,7 +218,7 @@ std::ptrdiff_t read_console(HANDLE console, unsigned char* data, std::size_t cou
 
 // ---- The seam ---------------------------------------------------------------------------------------------
 
-std::ptrdiff_t read_bytes(int fd, void* data, std::size_t count) {
+std::ptrdiff_t read_handle(int fd, void* data, std::size_t count) {
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) return failed(EBADF);
     if (is_console(handle)) return read_console(handle, static_cast<unsigned char*>(data), count);
@@ -229,7 +230,7 @@ std::ptrdiff_t read_bytes(int fd, void* data, std::size_t count) {
     return failed(error_number(code));
 }
 
-std::ptrdiff_t write_bytes(int fd, const void* data, std::size_t count) {
+std::ptrdiff_t write_handle(int fd, const void* data, std::size_t count) {
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) return failed(EBADF);
     if (is_console(handle)) return write_console(handle, static_cast<const unsigned char*>(data), count);
@@ -239,28 +240,30 @@ std::ptrdiff_t write_bytes(int fd, const void* data, std::size_t count) {
 }
 
 // Writes to files, pipes and consoles block until done: nothing to wait for.
-int wait_writable(int) { return 0; }
+int writes_wait_by_themselves(int) { return 0; }
 
-int is_terminal(int fd) {
+int is_console_stream(int fd) {
     const HANDLE handle = standard_handle(fd);
     return handle != nullptr && is_console(handle) ? 1 : 0;
 }
 
-int stream_flags(int fd) {
+int handle_is_open(int fd) {
     const HANDLE handle = standard_handle(fd);
-    if (handle == nullptr) return static_cast<int>(failed(EBADF));
     SetLastError(NO_ERROR);
-    if (GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return static_cast<int>(failed(EBADF));
-    return 0;
+    if (handle == nullptr || (GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)) {
+        errno = EBADF;
+        return 0;
+    }
+    return 1;
 }
 
-int discard_input(int fd) {
+int flush_console_input(int fd) {
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr || !FlushConsoleInputBuffer(handle)) return static_cast<int>(failed_with_last_error());
     return 0;
 }
 
-int window_size(int fd, int* columns, int* lines) {
+int console_window_size(int fd, int* columns, int* lines) {
     const HANDLE handle = standard_handle(fd);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (handle == nullptr || !GetConsoleScreenBufferInfo(handle, &info)) return -1;
@@ -269,10 +272,10 @@ int window_size(int fd, int* columns, int* lines) {
     return 0;
 }
 
-std::uintptr_t load_address() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)); }
+std::uintptr_t module_address() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)); }
 
 // The program file's name, in UTF-8, without its folder.
-const char* program_name() {
+const char* module_file_name() {
     static char name[MAX_PATH * 3] = "program";
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -307,17 +310,26 @@ bool is_console(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-const System platform_system = {
-    .read = read_bytes,
-    .write = write_bytes,
-    .wait_writable = wait_writable,
-    .is_terminal = is_terminal,
-    .stream_flags = stream_flags,
-    .discard_input = discard_input,
-    .window_size = window_size,
-    .load_address = load_address,
-    .program_name = program_name,
-    .exit = exit_process,
-};
+const Platform native_platform = {.read = read_handle,
+                                  .write = write_handle,
+                                  .wait_for_room = writes_wait_by_themselves,
+                                  .is_terminal = is_console_stream,
+                                  .is_open = handle_is_open,
+                                  .discard_input = flush_console_input,
+                                  .window_size = console_window_size,
+                                  .load_address = module_address,
+                                  .program_name = module_file_name,
+                                  .exit = exit_process,
+                                  .enter_terminal = windows_terminal::enter_terminal,
+                                  .restore_terminal = windows_terminal::restore_terminal,
+                                  .enter_program_mode = windows_terminal::enter_program_mode,
+                                  .answer_signals = windows_terminal::answer_signals,
+                                  .guard_stack = windows_terminal::guard_stack,
+                                  .break_key = windows_terminal::break_key,
+                                  .signal_control_key = windows_terminal::signal_control_key,
+                                  .hold_signals = windows_terminal::hold_signals,
+                                  .let_signals = windows_terminal::let_signals,
+                                  .wait_for_input = windows_terminal::wait_for_input,
+                                  .host = {}};
 
-System system_calls = platform_system;
+}  // namespace console_internal

@@ -8,14 +8,13 @@
 // line end of its own after a glyph in the last column, and code page 866, whose glyphs a console's
 // raster font shows. The control handler runs on a thread of its own: it only notes Ctrl+C and wakes
 // the wait, and the console's next operation does the stop.
-#include "console/terminal.hpp"
-
 #include "console/failure.hpp"
-#include "console/system.hpp"
+#include "console/platform.hpp"
 #include "console/windows/windows_console.hpp"
 
-HANDLE break_event = nullptr;
-bool output_in_program_mode = false;
+namespace console_internal {
+
+ConsoleSession console_session;
 
 namespace {
 
@@ -42,11 +41,11 @@ DWORD program_input_mode(DWORD original) {
 BOOL WINAPI on_control(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         signal_notes.break_pending = 1;
-        if (break_event != nullptr) SetEvent(break_event);
+        if (console_session.break_event != nullptr) SetEvent(console_session.break_event);
         return TRUE;
     }
     // The window is closing, or the session ending: the process ends when this returns.
-    restore_terminal();
+    windows_terminal::restore_terminal();
     return FALSE;
 }
 
@@ -59,7 +58,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
 
 // Any other fault ends the program as Windows ends it, with the console given back first.
 LONG WINAPI on_crash(EXCEPTION_POINTERS*) {
-    restore_terminal();
+    windows_terminal::restore_terminal();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -72,7 +71,7 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
         if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0) return 1;
         if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) return 0;
         // A pipe cannot be waited on with the break event: it is looked at every few milliseconds.
-        if (WaitForSingleObject(break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
+        if (WaitForSingleObject(console_session.break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
             errno = EINTR;
             return -1;
         }
@@ -82,10 +81,12 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
 
 }  // namespace
 
+namespace windows_terminal {
+
 // ---- Modes ------------------------------------------------------------------------------------------------
 
 void restore_terminal() {
-    output_in_program_mode = false;
+    console_session.output_in_program_mode = false;
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_original);
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_original);
     if (modes.output_code_page != 0) SetConsoleOutputCP(modes.output_code_page);
@@ -95,7 +96,7 @@ void restore_terminal() {
 void enter_program_mode() {
     if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_program);
     if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_program);
-    output_in_program_mode = modes.output_saved;
+    console_session.output_in_program_mode = modes.output_saved;
     if (modes.output_code_page != 0) SetConsoleOutputCP(program_code_page);
     if (modes.input_code_page != 0) SetConsoleCP(program_code_page);
 }
@@ -124,12 +125,10 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
 
 // ---- Console events ----------------------------------------------------------------------------------------
 
-int install_signal_handlers() {
-    signal_notes.break_pending = 0;
-    signal_notes.continued_pending = 0;
-    signal_notes.resized_pending = 0;
-    if (break_event == nullptr) break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (break_event == nullptr) return ENOMEM;
+int answer_signals() {
+    if (console_session.break_event == nullptr)
+        console_session.break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (console_session.break_event == nullptr) return ENOMEM;
     // Without a console there is no Ctrl+C to answer, and nothing to stop the program for.
     SetConsoleCtrlHandler(on_control, TRUE);
     SetUnhandledExceptionFilter(on_crash);
@@ -149,17 +148,13 @@ bool signal_control_key(unsigned char control) {
 // The control handler notes Ctrl+C before it sets the event, so a note missed by the look before the
 // wait still ends the wait.
 int wait_for_input(int fd, int timeout_ms) {
-    if (signal_noted()) {
-        errno = EINTR;
-        return -1;
-    }
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) {
         errno = EBADF;
         return -1;
     }
     if (!is_console(handle)) return wait_for_stream(handle, timeout_ms);
-    const HANDLE waited[2] = {handle, break_event};
+    const HANDLE waited[2] = {handle, console_session.break_event};
     const DWORD result =
         WaitForMultipleObjects(2, waited, FALSE, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
     if (result == WAIT_OBJECT_0) return 1;
@@ -172,17 +167,20 @@ int wait_for_input(int fd, int timeout_ms) {
     return -1;
 }
 
-// Nothing here changes the modes of the keyboard between the wait and the read.
-std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
-    return retry_interrupted([&] { return system_calls.read(fd, data, count); });
-}
+// Nothing here changes the modes of the keyboard between a wait and a read: no signals to hold off.
+void hold_signals() {}
+
+void let_signals() {}
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
 int guard_stack() {
-    prepare_stack_report();
     ULONG guarantee = stack_left_for_the_report;
     if (!SetThreadStackGuarantee(&guarantee)) return ENOMEM;
     if (AddVectoredExceptionHandler(1, on_exception) == nullptr) return ENOMEM;
     return 0;
 }
+
+}  // namespace windows_terminal
+
+}  // namespace console_internal

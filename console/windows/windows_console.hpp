@@ -1,13 +1,12 @@
-// windows_console.hpp: what the Windows system seam (system.cpp) and the Windows terminal layer
-// (terminal.cpp) share: the standard handles by descriptor, and the event by which the console's
-// control thread wakes the wait for keys.
+// windows_console.hpp: what the Windows platform's two halves share: the streams (system.cpp, which
+// holds the platform record) and the terminal (terminal.cpp, whose entries are declared here): the
+// standard handles by descriptor, and the event by which the console's control thread wakes the wait
+// for keys.
 #pragma once
 
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
-
 #include <windows.h>
+
+namespace console_internal {
 
 // The standard handle of descriptor 0, 1 or 2; null where it is not open.
 HANDLE standard_handle(int fd);
@@ -15,10 +14,30 @@ HANDLE standard_handle(int fd);
 // True when `handle` is a console's (its mode can be read), not a file's or a pipe's.
 bool is_console(HANDLE handle);
 
-// True while standard output is a console in the program's mode, where a line feed keeps the column
-// as on a terminal; once the console is given back, a line feed is the console's own again.
-extern bool output_in_program_mode;
+// What the console's two halves share while the program runs, one for the program (`console_session`).
+struct ConsoleSession {
+    // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on
+    // it beside the keyboard. Null until answer_signals has made it, then the same event to the end.
+    HANDLE break_event = nullptr;
+    // True while standard output is a console in the program's mode, where a line feed keeps the
+    // column as on a terminal; once the console is given back, a line feed is the console's own again.
+    bool output_in_program_mode = false;
+};
 
-// Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on it
-// beside the keyboard. Null until install_signal_handlers has made it.
-extern HANDLE break_event;
+extern ConsoleSession console_session;
+
+// The terminal's entries of the platform record (console/platform.hpp).
+namespace windows_terminal {
+int enter_terminal(bool input_terminal, bool output_terminal);
+void restore_terminal();
+void enter_program_mode();
+int answer_signals();
+int guard_stack();
+int break_key();
+bool signal_control_key(unsigned char control);
+void hold_signals();
+void let_signals();
+int wait_for_input(int fd, int timeout_ms);
+}  // namespace windows_terminal
+
+}  // namespace console_internal

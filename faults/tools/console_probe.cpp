@@ -128,7 +128,7 @@ void flood() {
     clear_screen();
     check_io();
     for (long line = 1;; ++line) {
-        write_bytes("строка"_t.view(), 0);
+        write_field("строка"_t.view(), 0);
         write_int(line, 7);
         end_line();
         check_io();
@@ -141,13 +141,13 @@ int main(int argc, char** argv) {
     start_console();
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "stack") == 0) {
-        write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
+        write_field("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
         check_io();
         descend(0);
     }
 #if !defined(_WIN32)
     else if (std::strcmp(mode, "stack-signal") == 0 && argc > 2) {
-        write_bytes("глубже"_t.view(), 0);
+        write_field("глубже"_t.view(), 0);
         check_io();
         descend_then_signal(stack_floor() + std::strtoul(argv[2], nullptr, 10), 0);
     }

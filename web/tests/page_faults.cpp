@@ -44,13 +44,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int run_program(const char* name) {
     set_web_program_name("page_faults");
     start_console();
     if (mode == "stack") {
-        write_bytes("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
+        write_field("глубже"_t.view(), 0);  // still in the buffer when the stack runs out
         check_io();
         descend(0);
     } else if (mode == "memory") {
         take_nodes();
     } else if (mode == "trap") {
-        write_bytes("ловушка"_t.view(), 0);
+        write_field("ловушка"_t.view(), 0);
         end_line();
         check_io();
         read_key();  // sends the line first

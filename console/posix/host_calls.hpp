@@ -1,19 +1,17 @@
-// posix_calls.hpp: the POSIX calls that only the POSIX terminal layer makes (modes, signals, the wait
-// with a signal mask, limits, the alternate signal stack), in a record of their own beside the shared
-// seam (console/system.hpp), so that a test can stand in for them as it does for the rest. The
-// functions are those of POSIX, one to one, except where a comment says what is put together.
+// host_calls.hpp: the POSIX calls the POSIX layer makes (modes, signals, the wait with a signal mask,
+// limits, the alternate signal stack), the `host` part of the platform record (console/platform.hpp),
+// so that a test can stand in for them as it does for the rest. The functions are those of POSIX, one
+// to one, except where a comment says what is put together.
 #pragma once
-
-#ifndef CONSOLE_LAYERS
-#error "a layer of the console, private to it: a program includes console/console.hpp"
-#endif
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <termios.h>
 
-struct PosixCalls {
+namespace console_internal {
+
+struct HostCalls {
     // Waits until one of `fds` is ready or `timeout_ms` passed (-1: no limit), with `mask` as the signal
     // mask during the wait only (null: the mask in force). Returns as poll() does.
     int (*wait)(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* mask);
@@ -33,5 +31,4 @@ struct PosixCalls {
     int (*signal_own_group)(int signal_number);  // kill(0, signal_number)
 };
 
-extern const PosixCalls posix_platform_calls;
-extern PosixCalls posix_calls;
+}  // namespace console_internal

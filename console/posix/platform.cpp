@@ -1,9 +1,17 @@
-// The POSIX terminal layer: termios modes, signals, the wait for input through ppoll with the noted
-// signals unblocked only inside it, and the stack guard on the alternate signal stack.
-#include "console/terminal.hpp"
+// The POSIX platform (console/platform.hpp): the streams as descriptors, termios modes, signals, the
+// wait for input through ppoll with the noted signals let in only inside it, and the stack guard on the
+// alternate signal stack. Its POSIX calls go through the record's `host` part (host_calls.hpp).
+#include "console/platform.hpp"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <link.h>
+#endif
 
 #if defined(__linux__) || defined(__FreeBSD__)
 #include <ucontext.h>
@@ -13,10 +21,104 @@
 #include <initializer_list>
 
 #include "console/failure.hpp"
-#include "console/posix/posix_calls.hpp"
-#include "console/system.hpp"
+
+namespace console_internal {
 
 namespace {
+
+// ---- Streams ------------------------------------------------------------------------------------------
+
+int wait_for(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* mask) {
+#if defined(__APPLE__)
+    // No ppoll here: pselect does the same for the one or two descriptors the console waits on.
+    fd_set readable;
+    fd_set writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    int highest = -1;
+    for (nfds_t i = 0; i < count; ++i) {
+        if (fds[i].events & POLLIN) FD_SET(fds[i].fd, &readable);
+        if (fds[i].events & POLLOUT) FD_SET(fds[i].fd, &writable);
+        if (fds[i].fd > highest) highest = fds[i].fd;
+    }
+    timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    const int ready = pselect(highest + 1, &readable, &writable, nullptr, timeout_ms < 0 ? nullptr : &limit, mask);
+    if (ready <= 0) return ready;
+    int count_ready = 0;
+    for (nfds_t i = 0; i < count; ++i) {
+        fds[i].revents = 0;
+        if (FD_ISSET(fds[i].fd, &readable)) fds[i].revents |= POLLIN;
+        if (FD_ISSET(fds[i].fd, &writable)) fds[i].revents |= POLLOUT;
+        if (fds[i].revents != 0) ++count_ready;
+    }
+    return count_ready;
+#else
+    timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    return ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, mask);
+#endif
+}
+
+std::ptrdiff_t read_descriptor(int fd, void* data, std::size_t count) { return ::read(fd, data, count); }
+
+std::ptrdiff_t write_descriptor(int fd, const void* data, std::size_t count) { return ::write(fd, data, count); }
+
+int wait_for_room(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    return platform.host.wait(&ready, 1, -1, nullptr);
+}
+
+int is_open(int fd) { return fcntl(fd, F_GETFL) == -1 ? 0 : 1; }
+
+int discard_input(int fd) { return tcflush(fd, TCIFLUSH); }
+
+int window_size(int fd, int* columns, int* lines) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return -1;
+    *columns = size.ws_col;
+    *lines = size.ws_row;
+    return 0;
+}
+
+int own_terminal(int fd) {
+    const pid_t session = tcgetsid(fd);
+    return session != -1 && session == getsid(0) ? 1 : 0;
+}
+
+int in_foreground(int fd) {
+    const pid_t group = tcgetpgrp(fd);
+    if (group == -1) return -1;
+    return group == getpgrp() ? 1 : 0;
+}
+
+int signal_own_group(int signal_number) { return kill(0, signal_number); }
+
+#if defined(__linux__)
+int first_object(dl_phdr_info* info, std::size_t, void* address) {
+    *static_cast<std::uintptr_t*>(address) = info->dlpi_addr;
+    return 1;  // the first object is the program itself
+}
+#endif
+
+std::uintptr_t load_address() {
+    std::uintptr_t address = 0;
+#if defined(__linux__)
+    dl_iterate_phdr(first_object, &address);
+#endif
+    return address;
+}
+
+const char* program_name() {
+#if defined(__GLIBC__)
+    return program_invocation_short_name;
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+    return getprogname();
+#else
+    return "program";
+#endif
+}
+
+void restore_terminal();
+void enter_program_mode();
 
 struct TerminalModes {
     bool input_saved = false;   // standard input is a terminal whose modes we changed
@@ -38,6 +140,7 @@ struct TerminalState {
     StackGuard guard;
     bool foreign_keyboard = false;  // standard input is a terminal of another session: Ctrl+C is a key
     sigset_t handler_mask{};        // blocked while a handler runs: every signal but the faults
+    sigset_t held_from{};           // while the noted signals are held off: the mask before that
 };
 
 TerminalState terminal_state;
@@ -85,11 +188,11 @@ termios program_output_mode(termios mode) {
 
 // A stop and continue between the request and its answer is no failure: the request is made again.
 int set_modes(int fd, int when, const termios& modes) {
-    return retry_interrupted([&] { return posix_calls.set_modes(fd, when, &modes); });
+    return retry_interrupted([&] { return platform.host.set_modes(fd, when, &modes); });
 }
 
 int get_modes(int fd, termios& modes) {
-    return retry_interrupted([&] { return posix_calls.get_modes(fd, &modes); });
+    return retry_interrupted([&] { return platform.host.get_modes(fd, &modes); });
 }
 
 // ---- Ending by a signal ----------------------------------------------------------------------------------
@@ -114,7 +217,7 @@ int install(int signal_number, void (*handler)(int), int flags = 0, struct sigac
     action.sa_handler = handler;
     action.sa_flags = flags;
     action.sa_mask = terminal_state.handler_mask;
-    return posix_calls.signal_action(signal_number, &action, previous);
+    return platform.host.signal_action(signal_number, &action, previous);
 }
 
 // Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
@@ -124,12 +227,12 @@ void take_default_action(int signal_number) {
     struct sigaction conventional {};
     conventional.sa_handler = SIG_DFL;
     sigemptyset(&conventional.sa_mask);
-    posix_calls.signal_action(signal_number, &conventional, nullptr);
+    platform.host.signal_action(signal_number, &conventional, nullptr);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
-    posix_calls.raise_signal(signal_number);
-    posix_calls.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
+    platform.host.raise_signal(signal_number);
+    platform.host.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Ends the process by `signal_number`; where the kernel will not (process 1 of a PID namespace ignores
@@ -207,7 +310,7 @@ void on_fault(int signal_number, siginfo_t* info, void* context) {
 
 bool ignored(int signal_number) {
     struct sigaction found {};
-    return posix_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+    return platform.host.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
 }
 
 // Signals whose default action ends the process and that a program can be sent from outside.
@@ -239,17 +342,15 @@ void wait_for_foreground(int fd) {
     sigset_t terminal_output;
     sigemptyset(&terminal_output);
     sigaddset(&terminal_output, SIGTTOU);
-    while (posix_calls.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
+    while (platform.host.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
         signal_notes.continued_pending = 0;
         sigset_t previous;
-        posix_calls.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
-        posix_calls.signal_own_group(SIGTTOU);  // stops here until continued
-        posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+        platform.host.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
+        platform.host.signal_own_group(SIGTTOU);  // stops here until continued
+        platform.host.signal_mask(SIG_SETMASK, &previous, nullptr);
         if (signal_notes.continued_pending.exchange(0) == 0) return;  // not stopped at all
     }
 }
-
-}  // namespace
 
 // ---- Modes ------------------------------------------------------------------------------------------------
 
@@ -258,14 +359,15 @@ void wait_for_foreground(int fd) {
 // would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
 void restore_terminal() {
     const TerminalModes& modes = terminal_state.modes;
+    if (!modes.input_saved && !modes.output_saved) return;
     sigset_t terminal_output;
     sigset_t previous;
     sigemptyset(&terminal_output);
     sigaddset(&terminal_output, SIGTTOU);
-    posix_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
+    platform.host.signal_mask(SIG_BLOCK, &terminal_output, &previous);
     if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_original);
     if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_original);
-    posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+    platform.host.signal_mask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Continued in the background (`bg`), the program waits for the foreground again before it takes
@@ -281,7 +383,7 @@ void enter_program_mode() {
 int enter_terminal(bool input_terminal, bool output_terminal) {
     TerminalModes& modes = terminal_state.modes;
     modes = TerminalModes{};
-    terminal_state.foreign_keyboard = input_terminal && posix_calls.own_terminal(STDIN_FILENO) == 0;
+    terminal_state.foreign_keyboard = input_terminal && platform.host.own_terminal(STDIN_FILENO) == 0;
     if (input_terminal) wait_for_foreground(STDIN_FILENO);
     if (output_terminal) wait_for_foreground(STDOUT_FILENO);
     // Both originals are read before anything changes: input and output may be the same terminal.
@@ -311,10 +413,7 @@ int enter_terminal(bool input_terminal, bool output_terminal) {
 // goes in with one call that returns the disposition it replaces, and one that was "ignored" is put
 // back at once. A signal that came meanwhile is still pending: once ignored again it is discarded, so
 // a signal the parent ignored is never caught, not even for an instant.
-int install_signal_handlers() {
-    signal_notes.break_pending = 0;
-    signal_notes.continued_pending = 0;
-    signal_notes.resized_pending = 0;
+int answer_signals() {
     struct Answer {
         int signal_number;
         void (*handler)(int);
@@ -343,14 +442,14 @@ int install_signal_handlers() {
 
     prepare_handler_mask();
     sigset_t found_mask;
-    if (posix_calls.signal_mask(SIG_BLOCK, &terminal_state.handler_mask, &found_mask) != 0) return errno;
+    if (platform.host.signal_mask(SIG_BLOCK, &terminal_state.handler_mask, &found_mask) != 0) return errno;
     sigset_t running_mask = found_mask;
     for (int i = 0; i < count; ++i) {
         const Answer& answer = answers[i];
         struct sigaction previous {};
         if (install(answer.signal_number, answer.handler, answer.flags, &previous) != 0) continue;
         if (previous.sa_handler == SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0)
-            posix_calls.signal_action(answer.signal_number, &previous, nullptr);
+            platform.host.signal_action(answer.signal_number, &previous, nullptr);
         else if (answer.key)
             sigdelset(&running_mask, answer.signal_number);
     }
@@ -358,9 +457,9 @@ int install_signal_handlers() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    if (posix_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
-    if (posix_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
-    if (posix_calls.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
+    if (platform.host.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
+    if (platform.host.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
+    if (platform.host.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
     return 0;
 }
 
@@ -374,75 +473,106 @@ bool signal_control_key(unsigned char control) {
     if (control == '\\' - '@') signal_number = SIGQUIT;
     if (control == 'Z' - '@') signal_number = SIGTSTP;
     if (signal_number == 0) return false;
-    posix_calls.signal_own_group(signal_number);
+    platform.host.signal_own_group(signal_number);
     return true;
 }
 
-// The noted signals are blocked while the notes are looked at and unblocked only inside the wait, so
-// that one coming between the look and the wait still ends the wait.
-int wait_for_input(int fd, int timeout_ms) {
-    sigset_t running;
-    posix_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
-    if (signal_noted()) {
-        posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
-        errno = EINTR;
-        return -1;
-    }
-    pollfd ready{fd, POLLIN, 0};
-    const int result = posix_calls.wait(&ready, 1, timeout_ms, &running);
-    const int saved_errno = errno;
-    posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
-    errno = saved_errno;
-    return result;
-}
+// The noted signals are blocked while the notes are looked at (and while a read that follows a wait
+// is made) and let in only inside the wait, so that one coming between the look and the wait still
+// ends the wait.
+void hold_signals() { platform.host.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &terminal_state.held_from); }
 
-// The noted signals are held off for the read as for the look before the wait: a stop that came after
-// the wait has put the terminal's own modes back, and a read in them would wait for a whole line (with
-// nothing noted acted on) instead of taking the keys that made the wait end.
-std::ptrdiff_t read_ready_input(int fd, void* data, std::size_t count) {
-    sigset_t running;
-    posix_calls.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &running);
-    if (signal_noted()) {
-        posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
-        errno = EINTR;
-        return -1;
-    }
-    const std::ptrdiff_t got = retry_interrupted([&] { return system_calls.read(fd, data, count); });
-    const int saved_errno = errno;
-    posix_calls.signal_mask(SIG_SETMASK, &running, nullptr);
-    errno = saved_errno;
-    return got;
+void let_signals() { platform.host.signal_mask(SIG_SETMASK, &terminal_state.held_from, nullptr); }
+
+int wait_for_input(int fd, int timeout_ms) {
+    pollfd ready{fd, POLLIN, 0};
+    return platform.host.wait(&ready, 1, timeout_ms, &terminal_state.held_from);
 }
 
 // ---- Stack guard --------------------------------------------------------------------------------------------
 
+// Reaches as far down the stack as the guard's set-up will, before its first call: the set-up itself
+// needs stack (the C library's sigaction most of it), and a stack too small for it must run out here,
+// before the program has made any call of its own (as one too small for the C runtime's start does),
+// not between the alternate stack and the handler, where it would end with no report.
+[[gnu::noinline]] void reach_down_for_the_guard() {
+    volatile char room[512];
+    room[0] = 0;
+    static_cast<void>(room[0]);
+}
+
+// The alternate stack and the fault's handler go in first, with nothing between them that needs more
+// stack than was reached before, so that a stack that runs out from here on is reported. Only then is the limit read
+// (and brought down), which the handler's test needs: until then it takes the usual limit, whose reach below the stack
+// holds every smaller one.
 int guard_stack() {
     StackGuard& guard = terminal_state.guard;
     int here = 0;
     guard.top = reinterpret_cast<std::uintptr_t>(&here) + 4096;
-    rlimit limit{};
     guard.size = 8u << 20;
-    if (posix_calls.get_limit(RLIMIT_STACK, &limit) == 0) {
-        // Without a limit, or with a very large one, the stack would grow until it met another mapping,
-        // where a fault tells nothing: the limit is brought down to what the guard can tell.
-        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
-            limit.rlim_cur = largest_guarded_stack;
-            if (posix_calls.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
-        }
-        guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
-    }
-    prepare_stack_report();
-
+    reach_down_for_the_guard();
     static char alternate_stack[64 * 1024];
     stack_t stack{};
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
-    if (posix_calls.alternate_stack(&stack, nullptr) != 0) return errno;
+    if (platform.host.alternate_stack(&stack, nullptr) != 0) return errno;
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     prepare_handler_mask();
     action.sa_mask = terminal_state.handler_mask;
-    if (posix_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    if (platform.host.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    rlimit limit{};
+    if (platform.host.get_limit(RLIMIT_STACK, &limit) == 0) {
+        // Without a limit, or with a very large one, the stack would grow until it met another mapping,
+        // where a fault tells nothing: the limit is brought down to what the guard can tell.
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
+            limit.rlim_cur = largest_guarded_stack;
+            if (platform.host.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
+        }
+        guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
+    }
     return 0;
 }
+
+}  // namespace
+
+const Platform native_platform = {
+    .read = read_descriptor,
+    .write = write_descriptor,
+    .wait_for_room = wait_for_room,
+    .is_terminal = ::isatty,
+    .is_open = is_open,
+    .discard_input = discard_input,
+    .window_size = window_size,
+    .load_address = load_address,
+    .program_name = program_name,
+    .exit = ::_exit,
+    .enter_terminal = enter_terminal,
+    .restore_terminal = restore_terminal,
+    .enter_program_mode = enter_program_mode,
+    .answer_signals = answer_signals,
+    .guard_stack = guard_stack,
+    .break_key = break_key,
+    .signal_control_key = signal_control_key,
+    .hold_signals = hold_signals,
+    .let_signals = let_signals,
+    .wait_for_input = wait_for_input,
+    .host =
+        {
+            .wait = wait_for,
+            .get_modes = ::tcgetattr,
+            .set_modes = ::tcsetattr,
+            .signal_action = ::sigaction,
+            .signal_mask = ::sigprocmask,
+            .raise_signal = ::raise,
+            .get_limit = ::getrlimit,
+            .set_limit = ::setrlimit,
+            .alternate_stack = ::sigaltstack,
+            .own_terminal = own_terminal,
+            .in_foreground = in_foreground,
+            .signal_own_group = signal_own_group,
+        },
+};
+
+}  // namespace console_internal
