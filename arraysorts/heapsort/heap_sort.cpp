@@ -4,6 +4,10 @@
 
 namespace heapsort {
 
+using arraysorts::CharArray;
+using arraysorts::SampleChars;
+using arraysorts::show_row;
+
 HeapSortProgram heap_program;
 
 void sift(int left, int right) {

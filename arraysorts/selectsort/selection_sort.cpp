@@ -4,6 +4,13 @@
 
 namespace selectsort {
 
+using arraysorts::CharArray;
+using arraysorts::SampleChars;
+using arraysorts::finish_frame;
+using arraysorts::framed_sample;
+using arraysorts::show_row;
+using arraysorts::start_frame;
+
 // "Номера эл. сортировки  "i" и "k"; Элемент " <cell k> " меняем местами с эл." <cell i> "",
 // written as two statements that land on one line.
 static void write_step(const CharArray& cells, int i, int k) {

@@ -4,6 +4,13 @@
 
 namespace shellsort {
 
+using arraysorts::CharArray;
+using arraysorts::SampleChars;
+using arraysorts::finish_frame;
+using arraysorts::framed_sample;
+using arraysorts::show_row;
+using arraysorts::start_frame;
+
 ShellSortProgram shell_program;
 
 namespace {
