@@ -5,9 +5,9 @@
 namespace shakersort {
 
 using arraysorts::CharArray;
-using arraysorts::SampleChars;
 using arraysorts::finish_frame;
 using arraysorts::framed_sample;
+using arraysorts::SampleChars;
 using arraysorts::show_row;
 using arraysorts::start_frame;
 
