@@ -4,9 +4,8 @@
 
 namespace heapsort {
 
-using arraysorts::CharArray;
-using arraysorts::SampleChars;
-using arraysorts::show_row;
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
 
 HeapSortProgram heap_program;
 

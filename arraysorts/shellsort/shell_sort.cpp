@@ -4,12 +4,8 @@
 
 namespace shellsort {
 
-using arraysorts::CharArray;
-using arraysorts::finish_frame;
-using arraysorts::framed_sample;
-using arraysorts::SampleChars;
-using arraysorts::show_row;
-using arraysorts::start_frame;
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
 
 ShellSortProgram shell_program;
 
