@@ -29,10 +29,15 @@ if(NOT DEFINED CACHE{EMSCRIPTEN_NODE_MODULES})
                             "require.resolve('acorn', {paths: [process.argv[1]]})" ${EMSCRIPTEN_ROOT}/tools
                     RESULT_VARIABLE acorn_missing OUTPUT_QUIET ERROR_QUIET)
     if(acorn_missing)
-      # The folders where a system keeps the node packages of its own package manager.
-      find_path(system_node_modules NAMES acorn/package.json
-                PATHS /usr/share/nodejs /usr/lib/nodejs /usr/lib/node_modules /usr/local/lib/node_modules
-                NO_DEFAULT_PATH)
+      # The folders where a system keeps node packages, under the prefix of node and of emcc (the
+      # folder above their bin/): those of its own package manager, then npm's global ones.
+      set(node_module_folders "")
+      foreach(program IN ITEMS ${emscripten_node} ${emcc_program})
+        get_filename_component(program_folder ${program} DIRECTORY)
+        get_filename_component(prefix ${program_folder} DIRECTORY)
+        list(APPEND node_module_folders ${prefix}/share/nodejs ${prefix}/lib/nodejs ${prefix}/lib/node_modules)
+      endforeach()
+      find_path(system_node_modules NAMES acorn/package.json PATHS ${node_module_folders} NO_DEFAULT_PATH)
       if(system_node_modules)
         set(node_modules ${system_node_modules})
       endif()
