@@ -1,10 +1,13 @@
 # The suite's programs, one row each: the name, the key that takes it through to its normal end,
 # whether it waits for a line ("line") or reads single keys ("keys"), and the folder of its sources.
-# This is the one list of them: the build adds each folder (CMakeLists.txt), the packaging, the manual pages (whose shared sections take the key and the kind of input from
-# here) and the fault suite take them from the variables below, the tests from the header written
-# below (see testsupport/programs.hpp) and the table of the programs' bodies written below
-# (testsupport/program_bodies.hpp), and bench/run and scripts/readme-screens read the names from
-# the rows themselves (scripts/program-names), so keep each row on one line of its own.
+# This is the one table of them. A program is its row and its folder, whose CMakeLists.txt says
+# add_program(NAME SOURCES ... TESTS ...) (below): the build adds each row's folder (CMakeLists.txt);
+# the packaging, the manual pages (whose shared sections take the key and the kind of input from here),
+# the fault suite and the Windows edition's tests take the programs from the variables below; the tests
+# from the header written below (see testsupport/programs.hpp); the tests and the web page's module
+# start each program's body by name from the table of bodies written below
+# (testsupport/program_bodies.hpp); and bench/run and scripts/readme-screens read the names from the
+# rows themselves (scripts/program-names), so keep each row on one line of its own.
 set(suite_program_table
   "hashprobe   3      keys  hashprobe"
   "listmerge   Enter  line  listmerge"
@@ -16,8 +19,11 @@ set(suite_program_table
 )
 
 # suite_programs: the names; suite_program_<name>_key, suite_program_<name>_input and
-# suite_program_<name>_folder: its other three columns.
+# suite_program_<name>_folder: its other three columns; suite_program_bodies: the libraries of their
+# bodies (NAME_body, made by add_program), and suite_program_bodies_source the source of the table of
+# bodies by name, which links them all.
 set(suite_programs "")
+set(suite_program_bodies "")
 set(suite_program_rows "")
 foreach(row IN LISTS suite_program_table)
   string(REGEX MATCHALL "[^ ]+" fields "${row}")
@@ -37,6 +43,7 @@ foreach(row IN LISTS suite_program_table)
     message(FATAL_ERROR "cmake/programs.cmake: ${name} reads a \"line\" or \"keys\", not \"${input}\"")
   endif()
   list(APPEND suite_programs ${name})
+  list(APPEND suite_program_bodies ${name}_body)
   set(suite_program_${name}_key ${key})
   set(suite_program_${name}_input ${input})
   set(suite_program_${name}_folder ${folder})
@@ -60,7 +67,8 @@ endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/suite_programs.inc
      CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.\n@suite_program_rows@"
      @ONLY)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/program_bodies.cpp
+set(suite_program_bodies_source ${CMAKE_BINARY_DIR}/generated/program_bodies.cpp)
+file(CONFIGURE OUTPUT ${suite_program_bodies_source}
      CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.
 #include \"testsupport/program_bodies.hpp\"
 
@@ -70,18 +78,24 @@ const ProgramBody program_bodies[] = {
 "
      @ONLY)
 
-# add_program(NAME SOURCES...): one demonstration program.
-# Its body lives in a library NAME_body (every source but main.cpp) so that tests can run it in-process;
-# the executable is main.cpp linked against that library and the console.
+# add_program(NAME SOURCES... [LIBS...] [TESTS...] [E2E_TESTS...]): the program of the table's row NAME,
+# from the folder of that row.
+# Its body lives in a library NAME_body (SOURCES) so that tests can run it in-process; the executable is
+# the folder's main.cpp linked against that library and the console. TESTS are the sources of its unit
+# test NAME_test, run on the in-memory console; E2E_TESTS those of NAME_e2e_test, which runs the built
+# program in tmux (label e2e). Both are registered only in a build with tests (BUILD_TESTING).
 function(add_program name)
-  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;TESTS;E2E_TESTS" ${ARGN})
+  if(NOT name IN_LIST suite_programs)
+    message(FATAL_ERROR "add_program(${name}): ${name} has no row in the table of cmake/programs.cmake")
+  endif()
   add_library(${name}_body STATIC ${ARG_SOURCES})
   target_link_libraries(${name}_body PUBLIC console ${ARG_LIBS})
   target_include_directories(${name}_body PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   if(EMSCRIPTEN)
     return()  # the web build links every body into one module of its own (web/), with no main()
   endif()
-  add_executable(${name} ${ARG_MAIN})
+  add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_body)
   # Start-up is most of what a run costs, and with a shared C library most of start-up is the dynamic
   # loader finding and binding it: the programs are linked statically, unused sections dropped.
@@ -89,18 +103,30 @@ function(add_program name)
   if(STATIC_PROGRAMS)
     target_link_options(${name} PRIVATE -static -Wl,--gc-sections)
   endif()
-  if(BUILD_TESTING)
-    # The same program with the C library shared, for the fault tests whose preloaded libraries
-    # stand in for its calls (a failing write, read or malloc); built in preloadable/ under its name.
-    add_executable(${name}_preloadable ${ARG_MAIN})
-    target_link_libraries(${name}_preloadable PRIVATE ${name}_body)
-    set_target_properties(${name}_preloadable PROPERTIES
-      OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/preloadable)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  # The same program with the C library shared, for the fault tests whose preloaded libraries
+  # stand in for its calls (a failing write, read or malloc); built in preloadable/ under its name.
+  add_executable(${name}_preloadable main.cpp)
+  target_link_libraries(${name}_preloadable PRIVATE ${name}_body)
+  set_target_properties(${name}_preloadable PROPERTIES
+    OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/preloadable)
+  if(ARG_TESTS)
+    add_unit_test(${name}_test SOURCES ${ARG_TESTS} LIBS ${name}_body console_testing)
+  endif()
+  if(ARG_E2E_TESTS)
+    add_unit_test(${name}_e2e_test SOURCES ${ARG_E2E_TESTS} LIBS tmux_session test_programs LABELS e2e)
+    add_dependencies(${name}_e2e_test ${name})
   endif()
 endfunction()
 
-# add_unit_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest under label "unit".
+# add_unit_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest executable registered with CTest under
+# label "unit" (or LABELS); nothing in a build without tests.
 function(add_unit_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)

@@ -55,6 +55,15 @@ need_workflow_tools() {
         need clang-format clang-format
         need run-clang-tidy clang-tidy
         need python3 python3
+        # lint takes the other editions' compile commands from a configure of their presets (web,
+        # windows, fuzz), which looks for their compilers: emscripten with node and npm, mingw-w64's g++,
+        # clang++ with libFuzzer.
+        need emcc emscripten
+        need node nodejs
+        need npm npm
+        need x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+        need clang++ clang
+        need_installed libclang-rt-dev
         ;;
     sanitize)
         need_installed libgtest-dev

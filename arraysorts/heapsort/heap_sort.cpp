@@ -4,6 +4,9 @@
 
 namespace heapsort {
 
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 HeapSortProgram heap_program;
 
 void sift(int left, int right) {

@@ -11,14 +11,11 @@
 
 namespace heapsort {
 
-// The array, its rows and the frame that the character sorts share.
-using namespace arraysorts;
-
 inline constexpr int heap_cells = 10;
 
 // The program-wide state of heapsort.
 struct HeapSortProgram {
-    CharArray cells{};  // the ten cells being sorted, cell[1..10]
+    arraysorts::CharArray cells{};  // the ten cells being sorted, cell[1..10]
 };
 
 extern HeapSortProgram heap_program;
@@ -32,7 +29,7 @@ void sift(int left, int right);
 
 // The program: sorts the first ten bytes of `sample` (byte 0 where it is shorter), writes the screen
 // and waits for Enter. The sorted cells stay in heap_program.
-void run_heapsort(const SampleChars& sample);
+void run_heapsort(const arraysorts::SampleChars& sample);
 
 // The program on the built-in sample, as main() runs it.
 void run_heapsort();

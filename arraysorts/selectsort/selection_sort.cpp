@@ -4,6 +4,9 @@
 
 namespace selectsort {
 
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 // "Номера эл. сортировки  "i" и "k"; Элемент " <cell k> " меняем местами с эл." <cell i> "",
 // written as two statements that land on one line.
 static void write_step(const CharArray& cells, int i, int k) {

@@ -9,14 +9,11 @@
 
 namespace selectsort {
 
-// The array, its rows and the frame that the character sorts share.
-using namespace arraysorts;
-
 // Sorts cells 1..n ascending in place, writing the heading and the trace.
-void selection_sort(CharArray& cells, int n);
+void selection_sort(arraysorts::CharArray& cells, int n);
 
 // The whole program on a sample of eight letters: the frame around selection_sort.
-void run_selectsort(const SampleChars& sample);
+void run_selectsort(const arraysorts::SampleChars& sample);
 
 // The program on the built-in sample, framed_sample, as main() runs it.
 void run_selectsort();

@@ -4,6 +4,9 @@
 
 namespace shakersort {
 
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 namespace {
 
 constexpr int first_cell = 1;

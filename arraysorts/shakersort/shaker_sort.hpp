@@ -11,15 +11,12 @@
 
 namespace shakersort {
 
-// The array, its rows and the frame that the character sorts share.
-using namespace arraysorts;
-
 // Sorts cells 1 to 8 in place and writes the trace. `count` is not used: the range is always 1 to 8
 // and the rows always show nine cells, the ninth being the frame's byte 0.
-void shaker_sort(CharArray& cells, int count);
+void shaker_sort(arraysorts::CharArray& cells, int count);
 
 // The program: the frame around shaker_sort for the eight letters of `sample`, ending after Enter.
-void run_shakersort(const SampleChars& sample);
+void run_shakersort(const arraysorts::SampleChars& sample);
 
 // The program on the built-in sample, framed_sample, as main() runs it.
 void run_shakersort();

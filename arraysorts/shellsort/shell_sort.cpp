@@ -4,6 +4,9 @@
 
 namespace shellsort {
 
+// The array, its rows and the frame that the character sorts share.
+using namespace arraysorts;
+
 ShellSortProgram shell_program;
 
 namespace {

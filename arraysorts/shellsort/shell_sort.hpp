@@ -10,9 +10,6 @@
 
 namespace shellsort {
 
-// The array, its rows and the frame that the character sorts share.
-using namespace arraysorts;
-
 // The program-wide state of shellsort.
 struct ShellSortProgram {
     int row_counter = 0;  // trace rows written so far; decides where the headings go
@@ -21,11 +18,11 @@ struct ShellSortProgram {
 extern ShellSortProgram shell_program;
 
 // Sorts cells 1 to n in place and writes the trace, counting its rows in shell_program.row_counter.
-void shell_sort(CharArray& cells, int n);
+void shell_sort(arraysorts::CharArray& cells, int n);
 
 // The program: resets the row count and runs the frame around shell_sort for the eight letters of
 // `sample` (no empty line before the sorted row), ending after Enter.
-void run_shellsort(const SampleChars& sample);
+void run_shellsort(const arraysorts::SampleChars& sample);
 
 // The program on the built-in sample, framed_sample, as main() runs it.
 void run_shellsort();

@@ -97,7 +97,8 @@ bool move_cursor(HANDLE console, int line, int column) {
 bool clear_window(HANDLE console) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!window_of(console, info)) return false;
-    const DWORD width = static_cast<DWORD>(info.srWindow.Right - info.srWindow.Left + 1);
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    const DWORD width = static_cast<DWORD>(columns);
     for (SHORT line = info.srWindow.Top; line <= info.srWindow.Bottom; ++line) {
         const COORD start{info.srWindow.Left, line};
         DWORD done = 0;
@@ -208,7 +209,7 @@ std::ptrdiff_t read_console(HANDLE console, unsigned char* data, std::size_t cou
                                            static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
         const windows_keys::KeyBytes bytes = windows_keys::key_event_bytes(event);
         // A key held down comes once with a count; only as often as the room allows.
-        for (WORD repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++repeat) {
+        for (int repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++repeat) {
             if (length + static_cast<std::size_t>(bytes.count) > count) break;
             for (int b = 0; b < bytes.count; ++b) data[length++] = static_cast<unsigned char>(bytes.bytes[b]);
         }

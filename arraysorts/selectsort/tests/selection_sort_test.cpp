@@ -8,6 +8,7 @@
 #include "console/testing/memory_console.hpp"
 #include "testsupport/screens.hpp"
 
+using namespace arraysorts;
 using namespace selectsort;
 
 TEST(SelectionSort, SortsAgainstAReferenceSort) {

@@ -9,6 +9,7 @@
 #include "console/testing/memory_console.hpp"
 #include "expected_screens.hpp"
 
+using namespace arraysorts;
 using namespace shakersort;
 
 namespace {
