@@ -16,7 +16,7 @@
 // sandbox is turned off only for root, as which Chromium will not start with it. puppeteer-core gives
 // Firefox a profile of its own whose settings do the same.
 import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -40,12 +40,15 @@ const lacking = {
   firefox: {
     mediaType: 'puppeteer-core drives Firefox over WebDriver BiDi, which has no emulation of a media type',
     accessibility: "puppeteer-core's accessibility snapshot needs the DevTools protocol, which Firefox lacks",
+    // puppeteer-core leaves hasTouch and isMobile out for Firefox without a word: a test must not rely on them.
+    touch: 'puppeteer-core over WebDriver BiDi gives Firefox no touch screen and no phone (hasTouch, isMobile)',
   },
   webkit: {
     mediaType: 'classic WebDriver, all that WebKitWebDriver speaks, has no emulation of a media type',
-    accessibility: 'classic WebDriver gives only an element\'s computed role and label, no accessibility tree',
+    accessibility: "classic WebDriver gives only an element's computed role and label, no accessibility tree",
     touch: 'WebKitGTK under WebDriver has no emulation of a touch screen or a phone',
-    narrow: "MiniBrowser's window is no narrower than its toolbar (about 450 CSS px): no phone's width",
+    newDocumentScript: "classic WebDriver runs no script before a page's own (evaluateOnNewDocument): nothing a " +
+                       'page reads at its start, such as navigator.platform, can be made to differ',
   },
 };
 export function engineLacks(feature, name = engine) {
@@ -151,9 +154,24 @@ async function launchChromium(executablePath) {
 
 // Firefox guesses a site's icon at /favicon.ico of its own accord, which a page served with a policy of
 // no loads at all reports as refused: it is told not to guess.
+// A viewport with a touch screen or a phone's is refused with the reason, where puppeteer-core would
+// leave them out without a word.
 async function launchFirefox(executablePath) {
-  return puppeteer.launch({browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true,
-                           timeout: startDeadlineMs, extraPrefsFirefox: {'browser.chrome.guess_favicon': false}});
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true, timeout: startDeadlineMs,
+    extraPrefsFirefox: {'browser.chrome.guess_favicon': false},
+  });
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...args) => {
+    const tab = await newPage(...args);
+    const setViewport = tab.setViewport.bind(tab);
+    tab.setViewport = async (viewport) => {
+      if (viewport?.hasTouch || viewport?.isMobile) throw new Error(engineLacks('touch', 'firefox'));
+      return setViewport(viewport);
+    };
+    return tab;
+  };
+  return browser;
 }
 
 // A tab that notes every request other than for the page itself, every uncaught error and every
@@ -177,6 +195,44 @@ export async function openPage(browser, url) {
   });
   await tab.goto(url, {waitUntil: 'load', timeout: startDeadlineMs});
   return {tab, seen};
+}
+
+// The system clipboard as a user meets it, the same in every engine: what a paste gives, and a copy.
+// Each takes a tab of its own with a text field, and the engine's own Ctrl+V or Ctrl+C there, so the
+// page under test is left as it was and no permission to read the clipboard from a script is needed
+// (which WebKit would ask the user for).
+const clipboardField = 'data:text/html;charset=utf-8,<textarea id="field" rows="5" cols="80"></textarea>';
+
+export async function clipboardText(browser) {
+  const tab = await browser.newPage();
+  try {
+    await tab.goto(clipboardField);
+    await tab.focus('#field');
+    await tab.keyboard.down('Control');
+    await tab.keyboard.press('KeyV');
+    await tab.keyboard.up('Control');
+    return await tab.evaluate(() => document.getElementById('field').value);
+  } finally {
+    await tab.close();
+  }
+}
+
+export async function putOnClipboard(browser, text) {
+  const tab = await browser.newPage();
+  try {
+    await tab.goto(clipboardField);
+    await tab.evaluate((value) => {
+      const field = document.getElementById('field');
+      field.value = value;
+      field.focus();
+      field.select();
+    }, text);
+    await tab.keyboard.down('Control');
+    await tab.keyboard.press('KeyC');
+    await tab.keyboard.up('Control');
+  } finally {
+    await tab.close();
+  }
 }
 
 // The terminal's screen as lines with their trailing blanks dropped (as tmux shows a pane's), its cursor (column, line from 1),
@@ -257,23 +313,36 @@ async function command(base, method, path, body) {
   return answer.value;
 }
 
+// MiniBrowser's own window, styled by GTK: its toolbar shrunk to nothing, so that the window can be as
+// narrow as a phone (at its usual size the toolbar keeps it at least about 450 px wide). The page's
+// content is WebKit's to draw, GTK's style does not reach it.
+const miniBrowserStyle = '* { min-width: 0; min-height: 0; margin: 0; padding: 0; font-size: 1px; ' +
+                         '-gtk-icon-transform: scale(0.1); }\n';
+
 async function launchWebKit(programs) {
   let xvfb;
-  const environment = {...process.env};
-  if (programs.Xvfb) {
-    xvfb = await startXvfb(programs.Xvfb);
-    environment.DISPLAY = xvfb.display;
-    delete environment.WAYLAND_DISPLAY;
-  }
-  const port = await freePort();
-  const driver = start(programs.WebKitWebDriver, [`--port=${port}`], {env: environment});
-  const base = `http://127.0.0.1:${port}`;
+  // A profile of its own, as for the other engines: the user's settings, data and caches are not read.
+  const profile = mkdtempSync(join(tmpdir(), 'page-test-'));
+  mkdirSync(join(profile, 'config', 'gtk-3.0'), {recursive: true});
+  writeFileSync(join(profile, 'config', 'gtk-3.0', 'gtk.css'), miniBrowserStyle);
+  const environment = {...process.env, XDG_CONFIG_HOME: join(profile, 'config'), XDG_DATA_HOME: join(profile, 'data'),
+                       XDG_CACHE_HOME: join(profile, 'cache')};
+  let driver;
   const closeAll = async () => {
-    await stop(driver);
+    if (driver) await stop(driver);
     if (xvfb) await stop(xvfb.started);
+    rmSync(profile, {recursive: true, force: true});
   };
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
   let session;
   try {
+    if (programs.Xvfb) {
+      xvfb = await startXvfb(programs.Xvfb);
+      environment.DISPLAY = xvfb.display;
+      delete environment.WAYLAND_DISPLAY;
+    }
+    driver = start(programs.WebKitWebDriver, [`--port=${port}`], {env: environment});
     // The driver listens a moment after its start: until then a connection is refused.
     const until = Date.now() + startDeadlineMs;
     for (;;) {
@@ -456,8 +525,17 @@ function webKitTab({send, close}) {
       const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
       throw new Error(`the viewport is ${inner.join('x')}, not ${width}x${height}: the window cannot be that size`);
     },
+    // What WebKit cannot be made to do here fails with the reason, never passes unseen.
     emulateMediaType: async () => {
       throw new Error(engineLacks('mediaType', 'webkit'));
+    },
+    evaluateOnNewDocument: async () => {
+      throw new Error(engineLacks('newDocumentScript', 'webkit'));
+    },
+    accessibility: {
+      snapshot: async () => {
+        throw new Error(engineLacks('accessibility', 'webkit'));
+      },
     },
     setDefaultTimeout: (ms) => {
       defaultTimeout = ms;
