@@ -1,12 +1,13 @@
-// The page in a browser, Chromium, Firefox or WebKit (WEB_ENGINE, browser.mjs): every program shows the
-// same screens, cursor and exit status as in an 80x25 terminal, with the keys of the end-to-end tests;
-// line editing, Ctrl+C, hashprobe's keys and their Alt forms; nothing is fetched; no error goes uncaught. The expected screens are the end-to-end
+// The page in Chromium, Firefox and WebKit: every program shows the same screens, cursor and exit status as in an
+// 80x25 terminal, with the keys of the end-to-end tests; line editing, Ctrl+C, hashprobe's keys and
+// their Alt forms; nothing is fetched; no error goes uncaught. The expected screens are the end-to-end
 // tests' own table (EXPECTED_SCREENS, written by expected_screens_json).
 //
 //   PAGE=algorithm-screens.html EXPECTED_SCREENS=expected_screens.json WEB_PACKAGES=dir WEB_ENGINE=firefox \
 //     node page_test.mjs
 //
-// An engine that cannot be driven here ends the run at once: skipped (status 77), or failed under CI=true.
+// WEB_ENGINE (chromium, firefox or webkit) picks the engine (browser.mjs); one that cannot be driven here
+// ends the run at once: skipped (status 77), or failed under CI=true.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
