@@ -175,19 +175,22 @@ async function launchFirefox(executablePath) {
 }
 
 // A tab that notes every request other than for the page itself, every uncaught error and every
-// message the page's console calls an error.
+// message the page's console calls an error. A data: URL is no request: its bytes are in the page
+// (as a font the style inlines), and Firefox and WebKit report their loads as Chromium does not.
+const leavesThePage = (requested, pageUrl) => !requested.startsWith('data:') && requested.split('?')[0] !== pageUrl;
+
 export async function openPage(browser, url) {
   const tab = await browser.newPage();
   const seen = {requests: [], errors: []};
   tab.setDefaultTimeout(startDeadlineMs);
   if (browser.engine === 'webkit') {
     await tab.goto(url);
-    await tab.startRecording(seen);
+    await tab.startRecording(seen, (requested) => leavesThePage(requested, url.split('?')[0]));
     return {tab, seen};
   }
   const pageUrl = url.split('?')[0];
   tab.on('request', (request) => {
-    if (request.url().split('?')[0] !== pageUrl) seen.requests.push(request.url());
+    if (leavesThePage(request.url(), pageUrl)) seen.requests.push(request.url());
   });
   tab.on('pageerror', (error) => seen.errors.push(`uncaught: ${error.message}`));
   tab.on('console', (message) => {
@@ -259,14 +262,34 @@ export async function readScreen(tab) {
 
 // ---- WebKit: WebKitWebDriver and MiniBrowser over classic WebDriver ----
 
-// A program started for the browser, ended with it.
+// A program started for the browser, ended with it, and with this process however it ends: at its exit,
+// or at a signal that ends it (as CTest's at a timeout), which is then raised again.
+const running = new Set();
+let watching = false;
+function endWithThisProcess(child) {
+  running.add(child);
+  if (watching) return;
+  watching = true;
+  const endAll = () => {
+    for (const each of running) each.kill();
+  };
+  process.once('exit', endAll);
+  for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+    process.once(signal, () => {
+      endAll();
+      process.kill(process.pid, signal);
+    });
+  }
+}
+
 function start(program, args, options = {}) {
   const child = spawn(program, args, {stdio: ['ignore', 'ignore', 'pipe', ...(options.extra ?? [])], ...options});
+  endWithThisProcess(child);
   let errors = '';
   child.stderr.on('data', (chunk) => {
     errors = (errors + chunk).slice(-4000);
   });
-  const ended = new Promise((resolve) => child.once('exit', resolve));
+  const ended = new Promise((resolve) => child.once('exit', resolve)).then(() => running.delete(child));
   return {child, ended, errors: () => errors};
 }
 
@@ -326,12 +349,13 @@ async function launchWebKit(programs) {
   mkdirSync(join(profile, 'config', 'gtk-3.0'), {recursive: true});
   writeFileSync(join(profile, 'config', 'gtk-3.0', 'gtk.css'), miniBrowserStyle);
   const environment = {...process.env, XDG_CONFIG_HOME: join(profile, 'config'), XDG_DATA_HOME: join(profile, 'data'),
-                       XDG_CACHE_HOME: join(profile, 'cache')};
+                       XDG_CACHE_HOME: join(profile, 'cache'), MESA_SHADER_CACHE_DISABLE: 'true'};
   let driver;
   const closeAll = async () => {
     if (driver) await stop(driver);
     if (xvfb) await stop(xvfb.started);
-    rmSync(profile, {recursive: true, force: true});
+    // WebKit's own processes end a moment after the browser and may still be writing their caches.
+    rmSync(profile, {recursive: true, force: true, maxRetries: 10});
   };
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
@@ -434,6 +458,36 @@ function asScript(fn) {
 function webKitTab({send, close}) {
   let defaultTimeout = startDeadlineMs;
   let recording;
+  // The record's start in the document shown, unless it has one (after a move to another part of it).
+  const record = async () => {
+    if (!recording) return;
+    await evaluate(() => {
+      if (window.pageTestErrors) return;
+      const errors = [];
+      window.addEventListener('error', (event) => errors.push(`uncaught: ${event.message}`));
+      window.addEventListener('unhandledrejection', (event) => errors.push(`uncaught: ${event.reason}`));
+      const consoleError = console.error.bind(console);
+      console.error = (...args) => {
+        errors.push(`console: ${args.map(String).join(' ')}`);
+        consoleError(...args);
+      };
+      performance.setResourceTimingBufferSize(100000);
+      window.pageTestErrors = errors;
+    });
+  };
+  // What the document shown has recorded, taken into `seen` and cleared there.
+  const harvest = async () => {
+    if (!recording) return;
+    const found = await evaluate(() => {
+      const errors = window.pageTestErrors ? window.pageTestErrors.splice(0) : ['the page went elsewhere itself: ' +
+                                                                                 'its errors there are not known'];
+      const requests = performance.getEntriesByType('resource').map((entry) => entry.name);
+      performance.clearResourceTimings();
+      return {errors, requests};
+    });
+    recording.seen.errors.push(...found.errors);
+    recording.seen.requests.push(...found.requests.filter(recording.leavesThePage));
+  };
   const evaluate = (fn, ...args) => send('POST', '/execute/sync', {script: asScript(fn), args});
   const keys = async (actions) => send('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions}]});
   const find = async (selector) => {
@@ -442,7 +496,9 @@ function webKitTab({send, close}) {
   };
   return {
     goto: async (url) => {
+      await harvest();
       await send('POST', '/url', {url});
+      await record();
     },
     evaluate,
     // A function run on the element of `selector` (the first) or on all of them, with the arguments after it.
@@ -541,34 +597,17 @@ function webKitTab({send, close}) {
       defaultTimeout = ms;
     },
     // What openPage notes, for WebKit from the page itself, since classic WebDriver reports neither
-    // requests nor the page's console. The errors are recorded from the end of the load on: an error
+    // requests nor the page's console. The errors are recorded from the end of each load on: an error
     // thrown while the page loads is not seen as such (a page that failed so shows no screen, which
-    // the tests see). The requests are the page's resource timing entries, read when the tab closes:
-    // every fetch, image, script, style or frame the page loaded, the refused ones left out.
-    startRecording: async (seen) => {
-      await evaluate(() => {
-        const errors = [];
-        window.addEventListener('error', (event) => errors.push(`uncaught: ${event.message}`));
-        window.addEventListener('unhandledrejection', (event) => errors.push(`uncaught: ${event.reason}`));
-        const consoleError = console.error.bind(console);
-        console.error = (...args) => {
-          errors.push(`console: ${args.map(String).join(' ')}`);
-          consoleError(...args);
-        };
-        performance.setResourceTimingBufferSize(100000);
-        window.pageTestErrors = errors;
-      });
-      recording = seen;
+    // the tests see), nor one in a document the page itself goes on to (said as its errors unknown).
+    // The requests are the page's resource timing entries, read before the tab goes elsewhere or
+    // closes: every fetch, image, script, style or frame the page loaded, the refused ones left out.
+    startRecording: async (seen, leavesThePage) => {
+      recording = {seen, leavesThePage};
+      await record();
     },
     close: async () => {
-      if (recording) {
-        const found = await evaluate(() => ({
-          errors: window.pageTestErrors ?? ['the page was left: its errors are not known'],
-          requests: performance.getEntriesByType('resource').map((entry) => entry.name),
-        }));
-        recording.errors.push(...found.errors);
-        recording.requests.push(...found.requests);
-      }
+      await harvest();
       await close();
     },
   };
