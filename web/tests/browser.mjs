@@ -153,9 +153,8 @@ async function launchChromium(executablePath) {
 }
 
 // Firefox guesses a site's icon at /favicon.ico of its own accord, which a page served with a policy of
-// no loads at all reports as refused: it is told not to guess.
-// A viewport with a touch screen or a phone's is refused with the reason, where puppeteer-core would
-// leave them out without a word.
+// no loads at all reports as refused: it is told not to guess. A viewport with a touch screen or a
+// phone's is refused with the reason, where puppeteer-core would leave them out without a word.
 async function launchFirefox(executablePath) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true, timeout: startDeadlineMs,
