@@ -49,6 +49,9 @@ const lacking = {
     touch: 'WebKitGTK under WebDriver has no emulation of a touch screen or a phone',
     newDocumentScript: "classic WebDriver runs no script before a page's own (evaluateOnNewDocument): nothing a " +
                        'page reads at its start, such as navigator.platform, can be made to differ',
+    // A test reads the clipboard by clipboardText() instead, in every engine.
+    clipboardRead: "a script's read of the clipboard waits for the user to choose Paste in WebKit's menu, which " +
+                   'WebDriver cannot press: it never ends',
   },
 };
 export function engineLacks(feature, name = engine) {
