@@ -38,6 +38,7 @@ export const engine = process.env.WEB_ENGINE || 'chromium';
 // What an engine cannot be made to do by its driver, by feature: the reason, or undefined where it can.
 const lacking = {
   firefox: {
+    // Firefox prints for real all the same: tab.pdf() is WebDriver BiDi's print, to a PDF.
     mediaType: 'puppeteer-core drives Firefox over WebDriver BiDi, which has no emulation of a media type',
     accessibility: "puppeteer-core's accessibility snapshot needs the DevTools protocol, which Firefox lacks",
     // puppeteer-core leaves hasTouch and isMobile out for Firefox without a word: a test must not rely on them.
@@ -47,6 +48,7 @@ const lacking = {
     mediaType: 'classic WebDriver, all that WebKitWebDriver speaks, has no emulation of a media type',
     accessibility: "classic WebDriver gives only an element's computed role and label, no accessibility tree",
     touch: 'WebKitGTK under WebDriver has no emulation of a touch screen or a phone',
+    print: "WebKitWebDriver has no command to print a page (WebDriver's Print Page): what it prints is not seen",
     newDocumentScript: "classic WebDriver runs no script before a page's own (evaluateOnNewDocument): nothing a " +
                        'page reads at its start, such as navigator.platform, can be made to differ',
     // A test reads the clipboard by clipboardText() instead, in every engine.
@@ -586,6 +588,9 @@ function webKitTab({send, close}) {
     // What WebKit cannot be made to do here fails with the reason, never passes unseen.
     emulateMediaType: async () => {
       throw new Error(engineLacks('mediaType', 'webkit'));
+    },
+    pdf: async () => {
+      throw new Error(engineLacks('print', 'webkit'));
     },
     evaluateOnNewDocument: async () => {
       throw new Error(engineLacks('newDocumentScript', 'webkit'));
