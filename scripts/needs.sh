@@ -81,11 +81,16 @@ need_workflow_tools() {
         ;;
     web)
         # emscripten (with Debian's node modules its optimiser parses with), npm for the page's packages,
-        # Chromium for its tests; the host's g++ above builds the printer of the expected screens.
+        # Chromium, Firefox and WebKit for its tests: WebKitGTK's WebDriver, whose libraries bring
+        # MiniBrowser, and Xvfb for the display MiniBrowser needs. The host's g++ above builds the
+        # printer of the expected screens.
         need emcc emscripten
         need node nodejs
         need npm npm
         need chromium chromium
+        command -v firefox >/dev/null 2>&1 || need firefox-esr firefox-esr
+        need WebKitWebDriver webkit2gtk-driver
+        need Xvfb xvfb
         ;;
     windows)
         # mingw-w64 cross-compiles the programs; the end-to-end tests, built by the host's g++ with

@@ -1,19 +1,24 @@
-// The page in headless Chromium: every program shows the same screens, cursor and exit status as in an
+// The page in Chromium, Firefox and WebKit: every program shows the same screens, cursor and exit status as in an
 // 80x25 terminal, with the keys of the end-to-end tests; line editing, Ctrl+C, hashprobe's keys and
 // their Alt forms; nothing is fetched; no error goes uncaught; and the page for everyone: a keyboard
 // alone, copy and paste, any width and a touch screen, the accessibility tree, a Mac's Option, print, the
 // address. The expected screens are the end-to-end tests' own table (EXPECTED_SCREENS, written by
 // expected_screens_json).
 //
-//   PAGE=algorithm-screens.html EXPECTED_SCREENS=expected_screens.json WEB_PACKAGES=dir CHROMIUM=path \
-//     node --test page_test.mjs
+//   PAGE=algorithm-screens.html EXPECTED_SCREENS=expected_screens.json WEB_PACKAGES=dir WEB_ENGINE=firefox \
+//     node page_test.mjs
+//
+// WEB_ENGINE (chromium, firefox or webkit) picks the engine (browser.mjs); one that cannot be driven here
+// ends the run at once: skipped (status 77), or failed under CI=true.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { launch, openPage, readScreen } from './browser.mjs';
+import { engine, exitUnlessDrivable, launch, openPage, readScreen } from './browser.mjs';
+
+exitUnlessDrivable();
 
 const expected = JSON.parse(readFileSync(process.env.EXPECTED_SCREENS, 'utf8'));
 const pageFile = process.env.PAGE;
@@ -354,6 +359,13 @@ test('the page chooses, runs and runs again, with its screen in the page as text
   }, pageUrl);
 });
 
+// How each engine words the trap of WebAssembly's unreachable instruction, which the page shows as it is.
+const unreachableTrap = new RegExp(`^trap stopped with a fault of the page's module: ${{
+  chromium: 'unreachable',
+  firefox: 'unreachable executed',
+  webkit: "Unreachable code should not be executed \\(evaluating '[^']*'\\)",
+}[engine]}$`);
+
 // The line of page_faults.cpp that holds `text`, as a failure report names it.
 function faultsLineOf(text) {
   const source = readFileSync(fileURLToPath(new URL('page_faults.cpp', import.meta.url)), 'utf8').split('\n');
@@ -370,7 +382,7 @@ test('the stack used up, memory used up and a trap of the module end as failures
      screen: ['глубжеRuntime error 202 at page_faults.']},
     {program: 'memory', status: 'exit status 203', report: `${memoryReport}\n`, screen: [memoryReport]},
     // A trap after a wait for a key, when the module runs again from the page's key handler.
-    {program: 'trap', key: 'a', status: /^trap stopped with a fault of the page's module: unreachable$/, report: '',
+    {program: 'trap', key: 'a', status: unreachableTrap, report: '',
      screen: ['ловушка']},
   ];
   for (const c of cases) {
@@ -461,7 +473,8 @@ test("the page's policy lets nothing be fetched", async () => {
       await tab.close();
     }
     assert.deepEqual(asked, [], 'what the server was asked');
-    assert.deepEqual(seen.errors.filter((error) => !error.includes('Content Security Policy')), []);
+    // The policy's own reports of what it refused (Firefox spells its name with hyphens).
+    assert.deepEqual(seen.errors.filter((error) => !/Content[- ]Security[- ]Policy/.test(error)), []);
   });
 });
 
