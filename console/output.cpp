@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "console/cp866.hpp"
-#include "console/decimal.hpp"
+#include "console/screen_operations.hpp"
 #include "console/system.hpp"
 
 OutputState output;
+
+ScreenOperations screen_operations = platform_screen;
 
 namespace {
 
@@ -17,20 +19,6 @@ namespace {
 // Writes all of `data`; keeps the error of a failed write, after which nothing more is written.
 void write_out(const char* data, int count) {
     if (output.write_error == 0) output.write_error = write_whole(standard_output, data, count);
-}
-
-void buffer(const char* data, std::size_t count) {
-    if (output.write_error != 0) return;
-    if (static_cast<std::size_t>(output.count) + count > sizeof output.buffer) send_buffered();
-    std::memcpy(output.buffer + output.count, data, count);
-    output.count += static_cast<int>(count);
-}
-
-void buffer(std::string_view text) { buffer(text.data(), text.size()); }
-
-void buffer_number(int value) {
-    char digits[decimal_room];
-    buffer(digits, static_cast<std::size_t>(format_decimal(value, 0, digits)));
 }
 
 // Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
@@ -49,35 +37,14 @@ constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
     return table;
 }();
 
-void buffer_glyphs(const unsigned char* bytes, int count) {
-    while (count > 0 && output.write_error == 0) {
-        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
-        if (room == 0) {
-            send_buffered();
-            continue;
-        }
-        if (room > count) room = count;
-        char* out = output.buffer + output.count;
-        for (int i = 0; i < room; ++i) {
-            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
-            std::memcpy(out, glyph.bytes, 3);
-            out += glyph.length;
-        }
-        output.count = static_cast<int>(out - output.buffer);
-        bytes += room;
-        count -= room;
-    }
+// Keeps the first failure the screen operations report.
+void note_failure(int error) {
+    if (output.write_error == 0) output.write_error = error;
 }
 
-void buffer_glyph(unsigned char byte) { buffer_glyphs(&byte, 1); }
-
 // Moves the terminal's cursor to a cell of the screen, as the window shows it.
-void buffer_cursor_to(int line, int column) {
-    buffer("\x1b[");
-    buffer_number(line - output.view_line + 1);
-    buffer(";");
-    buffer_number(column - output.view_column + 1);
-    buffer("H");
+void cursor_to(int line, int column) {
+    screen_operations.cursor_to(line - output.view_line + 1, column - output.view_column + 1);
 }
 
 // ---- Plain lines -------------------------------------------------------------------------------------------
@@ -91,7 +58,7 @@ void buffer_plain_cells() {
 void buffer_plain_line() {
     PlainLine& plain = output.plain;
     buffer_plain_cells();
-    buffer("\n");
+    buffer_bytes("\n", 1);
     std::memset(plain.cells, ' ', static_cast<std::size_t>(plain.written_end));
     plain.written_end = 0;
     plain.sent_end = 0;
@@ -108,20 +75,23 @@ void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
 
 // ---- Terminal -------------------------------------------------------------------------------------------------
 
-void terminal_byte(unsigned char byte, const ScreenEffect& effect) {
+void show_on_terminal(unsigned char byte, const ScreenEffect& effect) {
     if (effect.shown) {
-        buffer_glyph(byte);
+        screen_operations.text(&byte, 1);
         // A terminal holds the cursor in the last column until the next glyph; the console's cursor
         // moves on at once, so a carriage return or backspace that follows must see the new line.
-        if (effect.wrapped) buffer("\r\n");
+        if (effect.wrapped) {
+            screen_operations.carriage_return();
+            screen_operations.line_feed();
+        }
     } else if (byte == 13) {
-        buffer("\r");
+        screen_operations.carriage_return();
     } else if (byte == 10) {
-        buffer("\n");
+        screen_operations.line_feed();
     } else if (effect.moved_left) {
-        buffer("\b");
+        screen_operations.backspace();
     } else if (effect.bell) {
-        buffer("\a");
+        screen_operations.bell();
     }
 }
 
@@ -132,10 +102,56 @@ constexpr bool is_control_byte(unsigned char byte) { return byte == 7 || byte ==
 
 // ---- Writing out -----------------------------------------------------------------------------------------
 
-void send_buffered() {
+void buffer_bytes(const char* data, int count) {
+    if (output.write_error != 0) return;
+    if (output.count + count > static_cast<int>(sizeof output.buffer)) write_buffered();
+    std::memcpy(output.buffer + output.count, data, static_cast<std::size_t>(count));
+    output.count += count;
+}
+
+void buffer_glyphs(const unsigned char* bytes, int count) {
+    while (count > 0 && output.write_error == 0) {
+        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
+        if (room == 0) {
+            write_buffered();
+            continue;
+        }
+        if (room > count) room = count;
+        char* out = output.buffer + output.count;
+        for (int i = 0; i < room; ++i) {
+            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
+            std::memcpy(out, glyph.bytes, 3);
+            out += glyph.length;
+        }
+        output.count = static_cast<int>(out - output.buffer);
+        bytes += room;
+        count -= room;
+    }
+}
+
+int write_buffered() {
     const int count = output.count;
     output.count = 0;
     write_out(output.buffer, count);
+    return output.write_error;
+}
+
+void send_buffered() {
+    if (output.kind == OutputKind::terminal)
+        note_failure(screen_operations.send());
+    else
+        write_buffered();
+}
+
+void send_for_stop() {
+    if (output.write_error != 0) return;
+    if (output.kind == OutputKind::terminal) {
+        static_cast<void>(screen_operations.send());
+        return;
+    }
+    static_cast<void>(write_whole(standard_output, output.buffer, output.count));
+    static char line[3 * screen_max_columns];  // not on the little stack the stop runs on
+    static_cast<void>(write_whole(standard_output, line, unsent_plain_line(line)));
 }
 
 int unsent_plain_line(char* out) {
@@ -176,7 +192,7 @@ void put_byte(unsigned char byte) {
     const int column = output.screen.column;
     const ScreenEffect effect = apply_byte(output.screen, byte);
     if (output.kind == OutputKind::terminal)
-        terminal_byte(byte, effect);
+        show_on_terminal(byte, effect);
     else
         plain_byte(byte, column, effect);
 }
@@ -200,7 +216,7 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     if (output.kind == OutputKind::terminal) {
-        buffer_glyphs(cells, total);
+        screen_operations.text(cells, total);
     } else {
         std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
         if (at + total > output.plain.written_end) output.plain.written_end = at + total;
@@ -213,7 +229,7 @@ void put_clear_screen() {
     if (output.kind == OutputKind::terminal) {
         output.view_line = 1;
         output.view_column = 1;
-        buffer("\x1b[H\x1b[2J");
+        screen_operations.clear();
     } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
         buffer_plain_line();
     }
@@ -233,9 +249,10 @@ void put_erase_before_cursor() {
     screen.column = screen.width;
     screen.cells[screen.line - 1][screen.column - 1] = ' ';
     if (output.kind != OutputKind::terminal) return;
-    buffer_cursor_to(screen.line, screen.column);
-    buffer(" ");
-    buffer_cursor_to(screen.line, screen.column);
+    const unsigned char blank = ' ';
+    cursor_to(screen.line, screen.column);
+    screen_operations.text(&blank, 1);
+    cursor_to(screen.line, screen.column);
 }
 
 void redraw(int window_width, int window_height) {
@@ -247,12 +264,12 @@ void redraw(int window_width, int window_height) {
     output.clipped = lines < screen.height || columns < screen.width;
     output.redrawn_width = window_width;
     output.redrawn_height = window_height;
-    buffer("\x1b[H\x1b[2J");
+    screen_operations.clear();
     for (int line = 0; line < lines; ++line) {
-        buffer_cursor_to(output.view_line + line, output.view_column);
-        buffer_glyphs(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
+        cursor_to(output.view_line + line, output.view_column);
+        screen_operations.text(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
     }
-    buffer_cursor_to(screen.line, screen.column);
+    cursor_to(screen.line, screen.column);
 }
 
 bool view_clipped() { return output.clipped; }

@@ -1,13 +1,15 @@
 // output.hpp: what the console writes, kept in the screen model and sent to a terminal or as plain lines.
 //
 // Every byte goes first through the screen model (screen.hpp), so the cursor is always known. To a
-// terminal, glyphs go as UTF-8 with carriage return, line feed, backspace, bell and three escape
-// sequences (cursor home, clear screen, cursor to line;column), and a wrap at the last column as an
-// explicit line end. To a pipe or a file, each screen line goes out as UTF-8 with a line feed once the
-// cursor leaves it: a stream cannot take back what it was sent.
+// terminal, what the window must show goes as screen operations (screen_operations.hpp: glyphs,
+// carriage return, line feed, backspace, bell, cursor to line and column, clear), a wrap at the last
+// column as an explicit line end; the platform performs them. To a pipe or a file, each screen line
+// goes out as UTF-8 with a line feed once the cursor leaves it: a stream cannot take back what it was
+// sent.
 //
-// Bytes are buffered and written in few calls. The first failed write is kept in `write_error` (its
-// error number); nothing is written after it, and the console's check reports it.
+// Bytes (the plain lines, and the terminal encoder's) are buffered and written in few calls. The first
+// failed write or operation is kept in `write_error` (its error number); nothing is written after it,
+// and the console's check reports it.
 #pragma once
 
 #ifndef CONSOLE_LAYERS
@@ -61,8 +63,22 @@ void put_clear_screen();
 // puts the cursor there, also when it stands at the end of the line above (the typed line wrapped).
 void put_erase_before_cursor();
 
-// Writes out what is buffered.
+// Writes out what is buffered: to a terminal, through the screen operations' send.
 void send_buffered();
+
+// Adds bytes to the buffer, written out first when it is full (for the plain lines and the encoder).
+void buffer_bytes(const char* data, int count);
+
+// Adds the UTF-8 of `count` code page 866 glyphs to the buffer.
+void buffer_glyphs(const unsigned char* glyphs, int count);
+
+// Writes the buffered bytes themselves; returns `write_error`.
+int write_buffered();
+
+// What the stack guard's stop puts out before its report: what is held for the terminal, or to a pipe
+// or file the buffered bytes and the cursor's line as far as it is written. Puts nothing new, since the
+// stop may come in the middle of any other operation, and keeps no failure: nothing could report it.
+void send_for_stop();
 
 // Writes out what is buffered and, to a pipe or file, the cursor's line as far as it is written.
 void send_everything();

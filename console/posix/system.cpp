@@ -2,6 +2,8 @@
 // POSIX terminal layer makes (posix_calls.hpp).
 #include "console/system.hpp"
 
+#include "console/screen_operations.hpp"
+
 #include "console/posix/posix_calls.hpp"
 
 #include <errno.h>
@@ -122,6 +124,8 @@ const System platform_system = {
 };
 
 System system_calls = platform_system;
+
+const ScreenOperations& platform_screen = terminal_encoder;
 
 const PosixCalls posix_platform_calls = {
     .wait = wait_for,

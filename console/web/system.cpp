@@ -3,6 +3,8 @@
 // (page_calls.hpp). The window is always 80 by 25; the keyboard never ends.
 #include "console/system.hpp"
 
+#include "console/screen_operations.hpp"
+
 #include <cstdlib>
 #include <new>
 
@@ -98,6 +100,9 @@ const System platform_system = {
 };
 
 System system_calls = platform_system;
+
+// A terminal (xterm.js in the page) takes the terminal encoder's bytes.
+const ScreenOperations& platform_screen = terminal_encoder;
 
 // A module is built without exceptions, and there the library's nothrow allocation aborts the module
 // when memory runs out instead of returning null. The console asks for its nodes so (new_node), and
