@@ -6,8 +6,10 @@
 // exist only as Unicode: so glyphs go as UTF-16 by the console's glyph table (cp866.hpp) through
 // WriteConsoleW, and the cursor moves and the clear are the console's own calls. Carriage return,
 // backspace and bell go with the text, which the console acts on in its processed output mode. A line
-// feed keeps the column, as on a terminal, while the console is in the program's mode. Text is held
-// until an operation that is not text, or the send; positions are the console window's.
+// feed keeps the column, as on a terminal, while the console is in the program's mode. Every operation
+// is held until the send (or until the room for holding it is full), as the encoder's bytes are held
+// in the output layer's buffer, so that the console is written in bursts at the same moments as a
+// terminal; positions are the console window's.
 #pragma once
 
 #ifndef CONSOLE_LAYERS
