@@ -36,8 +36,12 @@ struct HeldStep {
     int units;   // of text
 };
 
+// Room for the text of a screen and more, and for twice as many steps as a line of text has units, so
+// that the text is what fills first: the console is then written, as a terminal is, once so much text
+// has been put, wherever in a statement that falls (a Ctrl+C noted meanwhile is acted on at the next
+// operation, mostly in the middle of a line).
 struct HeldSteps {
-    HeldStep steps[1024];
+    HeldStep steps[4096];
     int count = 0;
     char16_t text[8192];
     int length = 0;
