@@ -34,11 +34,12 @@ struct OutputState {
     int count = 0;
     int write_error = 0;
     PlainLine plain;
-    // After a redraw into a window smaller than the screen, the window shows the part of the screen
-    // from this line and column (1 and 1 when it shows the whole screen).
-    int view_line = 1;
-    int view_column = 1;
-    bool clipped = false;  // the last redraw showed only part of the screen
+    // A window smaller than the screen in either direction shows it laid out at its own size, kept
+    // here and written to as the screen is, with the window's own wraps and scrolling (window_apart,
+    // from the first resize or redraw that finds it smaller until the next whole redraw); else the
+    // window shows the screen itself.
+    Screen window;
+    bool window_apart = false;
     // The window the last redraw was made for (0 by 0 before the first): the terminal may have taken
     // it in at another size, when the window changed again while it was on its way.
     int redrawn_width = 0;
@@ -88,17 +89,17 @@ void send_everything();
 // may come in the middle of any other operation, can send it.
 int unsent_plain_line(char* out);
 
-// Puts the screen back on a terminal of window_width x window_height: all of it where it fits, else
-// the part that holds the cursor, with the cursor where the next byte will appear.
+// Puts the screen back on a terminal whose window is window_width x window_height (after a stop, or a
+// resize that needs it): a window that holds the whole screen gets all of it; a smaller one the screen
+// laid out at its width (lay_out in screen.hpp: the lines wrapped, not cut, the cursor where the next
+// glyph goes), from then on driven at that size apart from the screen, so that what is typed wraps
+// and is taken back there as on a terminal that was always that size.
 void redraw(int window_width, int window_height);
 
-// True when a redraw was made for a window of another size than width x height.
-bool redrawn_for_another_window(int window_width, int window_height);
-
-// True when the last redraw showed only part of the screen.
-bool view_clipped();
-
-// True when a window of window_width x window_height cannot show all that matters of the screen: it
-// has fewer lines than the cursor's line, or fewer columns than the widest row holds. A terminal
-// drops what falls outside and may move the cursor, so the screen must be put back.
-bool window_hides_part(int window_width, int window_height);
+// The window took a new size while the program was running. Writes nothing where every terminal shows
+// what it should already: a window that grows but was never smaller than the screen, or one that shows
+// at its new size exactly what the screen laid out at that size shows. Else redraws: the terminal may
+// have dropped, cut or reflowed what it showed, each in its own way. So once the window has been
+// smaller than the screen in either direction, the resize that makes it hold the whole screen again
+// redraws it; and a window resized again while a redraw was on its way gets one made for its size.
+void follow_resize(int window_width, int window_height);
