@@ -444,6 +444,42 @@ TEST(ConsoleRedraw, GrownBackTheWindowShowsTheScreenOfARunNeverResized) {
     }
 }
 
+TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
+    // A terminal may reflow what it shows when it shrinks, each its own way, even where nothing was
+    // lost: once the window has been smaller in either direction, the screen is put back whole when
+    // it holds the screen again. A window that only grew writes nothing.
+    struct Case {
+        const char* name;
+        std::vector<WindowChange> changes;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}, true},
+        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}, true},
+        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}, true},
+        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}, true},
+        {"only grown", {{1, 132, 43, false}}, false},
+        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}, false},
+        {"shrunk, not grown back", {{1, 79, 24, false}}, false},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {"a", "b", "c\r"};
+        script.window_changes = c.changes;
+        const MemoryRun run = run_script(
+            [] {
+                clear_screen();
+                write_char('>', 0);
+                wait_enter();
+            },
+            script);
+        const std::string written_last = run.output.substr(run.output.find('b'));
+        EXPECT_EQ(written_last.find("\x1b[H\x1b[2J") != std::string::npos, c.redrawn) << c.name << ": " << written_last;
+        EXPECT_EQ(run.lines[0], ">abc") << c.name;
+        EXPECT_EQ(run.line, 2) << c.name;
+    }
+}
+
 TEST(ConsoleRedraw, AfterARedrawAWindowOfAnotherSizeIsRedrawnForItsOwn) {
     // Shrunk below the cursor's line, then grown and grown again: the redraw made for 132 columns may
     // reach a terminal already back at 80, which lays it out at a size it was not made for. The last

@@ -344,15 +344,16 @@ TEST(TerminalPaths, ResizesWhileWaitingChangeNothing) {
         EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
         copy_output(recorded.session, "");
         // What the program wrote since the resizes began is the echo of that one key and nothing else,
-        // unless the 24-line window left out the cursor's line: then the screen was put back too, last
-        // of all whole, with the cursor where it was.
+        // unless it saw the window at 79x24 before it grew back (a terminal may reflow what it shows
+        // as it shrinks), or the 24-line window left out the cursor's line: then the screen was put
+        // back too, last of all whole, with the cursor where it was.
         const std::string output = read_whole_file(written);
+        const std::string back = "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
+        const bool put_back = output.starts_with("\x1b[H\x1b[2J") && output.ends_with(back);
         if (program.reads_line && cursor.second <= 24) {
-            EXPECT_EQ(output, "x") << program.name;
+            EXPECT_TRUE(output == "x" || put_back) << program.name << ": " << output;
         } else if (program.reads_line) {
-            const std::string back =
-                "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
-            EXPECT_TRUE(output.ends_with(back)) << program.name;
+            EXPECT_TRUE(put_back) << program.name;
         }
         send_keys(recorded.session, program.finishing_keys, true);
         expect_end(recorded, "exit 0", program.name);
