@@ -6,7 +6,6 @@
 #include "console/testing/memory_console.hpp"
 #include "console/testing/raw_text.hpp"
 #include "testsupport/screens.hpp"
-#include "testsupport/utf8.hpp"
 
 TEST(ConsoleWrites, FieldWidthsAndNumbers) {
     struct Case {
@@ -331,31 +330,6 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheScreenShowsItsLinesWrappedAndTakesBack
 }
 
 namespace {
-
-// The characters of a UTF-8 text, one string each.
-std::vector<std::string> characters_of(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = next_utf8(text, at).length;
-        characters.push_back(text.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
-// A line written from a line's start on a terminal of `width` columns that wraps at its last column:
-// a row for every `width` characters and one for the rest. Where the cursor stands after it, it goes
-// on to a row of its own once the last one is full (as the console's cursor does); a finished line
-// ends with its last character.
-std::vector<std::string> wrapped_rows(const std::string& text, int width, bool holds_cursor) {
-    const std::vector<std::string> characters = characters_of(text);
-    const std::size_t columns = static_cast<std::size_t>(width);
-    const std::size_t count = holds_cursor || characters.empty() ? characters.size() / columns + 1
-                                                                 : (characters.size() + columns - 1) / columns;
-    std::vector<std::string> rows(count);
-    for (std::size_t i = 0; i < characters.size(); ++i) rows[i / columns] += characters[i];
-    return rows;
-}
 
 // A row of 70 columns, then a prompt for the typed line.
 void a_row_then_a_prompt() {

@@ -20,6 +20,7 @@
 
 #include "fault_processes.hpp"
 #include "testsupport/polling.hpp"
+#include "testsupport/screens.hpp"
 #include "testsupport/tmux_session.hpp"
 #include "testsupport/utf8.hpp"
 
@@ -536,17 +537,6 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
 
 namespace {
 
-// The characters of a UTF-8 text, one string each.
-std::vector<std::string> characters_of(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = next_utf8(text, at).length;
-        characters.push_back(text.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
 // What a terminal of `width` columns shows of finished lines and then the cursor's line, each written
 // from a line's start: every `width` characters a row; a finished line ends with its last character,
 // the cursor's goes on to a row of its own once the last is full. Also the cursor's row (from 0) and
@@ -559,19 +549,13 @@ struct LaidOut {
 
 LaidOut laid_out(const std::vector<std::string>& finished, const std::string& cursors_line, int width) {
     LaidOut out;
-    const std::size_t columns = static_cast<std::size_t>(width);
     for (const std::string& line : finished) {
-        const std::vector<std::string> characters = characters_of(line);
-        const std::size_t count = characters.empty() ? 1 : (characters.size() + columns - 1) / columns;
-        std::vector<std::string> rows(count);
-        for (std::size_t i = 0; i < characters.size(); ++i) rows[i / columns] += characters[i];
+        const std::vector<std::string> rows = wrapped_rows(line, width, false);
         out.rows.insert(out.rows.end(), rows.begin(), rows.end());
     }
-    const std::vector<std::string> characters = characters_of(cursors_line);
-    std::vector<std::string> rows(characters.size() / columns + 1);
-    for (std::size_t i = 0; i < characters.size(); ++i) rows[i / columns] += characters[i];
+    const std::vector<std::string> rows = wrapped_rows(cursors_line, width, true);
     out.cursor_row = static_cast<int>(out.rows.size() + rows.size()) - 1;
-    out.cursor_column = static_cast<int>(characters.size() % columns) + 1;
+    out.cursor_column = static_cast<int>(characters_of(cursors_line).size() % static_cast<std::size_t>(width)) + 1;
     out.rows.insert(out.rows.end(), rows.begin(), rows.end());
     return out;
 }
