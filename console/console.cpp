@@ -82,21 +82,17 @@ void show_unfinished_line() {
     leave(255);
 }
 
-// After a stop the screen is put back in the window as it is now. A resize alone changes nothing on
-// the screen, but where the last redraw showed only part of it, or where the new window is too small
-// for it: a terminal that drops the rows below its new bottom and pins the cursor there would have
-// the next byte land on a row of the trace. Nor where the last redraw was made for a window of
-// another size: resized again while that redraw was on its way, the terminal laid it out at a size it
-// was not made for, and wrapped or cut its lines.
+// After a stop the screen is put back in the window as it is now; a resize alone writes only what the
+// terminal may have lost or laid out otherwise (follow_resize, output.hpp).
 void redraw_after(bool continued, bool resized) {
     if (output.kind != OutputKind::terminal || (!continued && !resized)) return;
     int width = output.screen.width;
     int height = output.screen.height;
     platform.window_size(standard_output, &width, &height);
-    if (!continued && !view_clipped() && !window_hides_part(width, height) &&
-        !redrawn_for_another_window(width, height))
-        return;
-    redraw(width, height);
+    if (continued)
+        redraw(width, height);
+    else
+        follow_resize(width, height);
     send_buffered();
 }
 

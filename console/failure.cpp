@@ -104,15 +104,11 @@ void prepare_stack_report() {
     stack_place.load_base_noted = true;
 }
 
-// Only the bytes already buffered go out first, and to a pipe or file the cursor's line as far as it
-// is written, as every stop sends it: the fault may have come in the middle of putting a byte, so
-// nothing is put now.
+// Only what is already held for the screen goes out first, and to a pipe or file the cursor's line as
+// far as it is written, as every stop sends it: the fault may have come in the middle of putting a
+// byte, so nothing is put now.
 void stack_overflow_stop(std::uintptr_t instruction) {
-    if (output.write_error == 0) {
-        write_all(standard_output, output.buffer, output.count);
-        static char line[3 * screen_max_columns];  // not on the little stack the stop runs on
-        write_all(standard_output, line, unsent_plain_line(line));
-    }
+    send_for_stop();
     Report report;
     add_text(report, "Runtime error ");
     add_number(report, 202, 3);

@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "console/cp866.hpp"
-#include "console/decimal.hpp"
 #include "console/platform.hpp"
+#include "console/screen_operations.hpp"
 
 namespace console_internal {
 
 OutputState output;
+
+ScreenOperations screen_operations = platform_screen;
 
 namespace {
 
@@ -19,20 +21,6 @@ namespace {
 // Writes all of `data`; keeps the error of a failed write, after which nothing more is written.
 void write_out(const char* data, int count) {
     if (output.write_error == 0) output.write_error = write_whole(standard_output, data, count);
-}
-
-void buffer(const char* data, std::size_t count) {
-    if (output.write_error != 0) return;
-    if (static_cast<std::size_t>(output.count) + count > sizeof output.buffer) send_buffered();
-    std::memcpy(output.buffer + output.count, data, count);
-    output.count += static_cast<int>(count);
-}
-
-void buffer(std::string_view text) { buffer(text.data(), text.size()); }
-
-void buffer_number(int value) {
-    char digits[decimal_room];
-    buffer(digits, static_cast<std::size_t>(format_decimal(value, 0, digits)));
 }
 
 // Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
@@ -51,35 +39,9 @@ constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
     return table;
 }();
 
-void buffer_glyphs(const unsigned char* bytes, int count) {
-    while (count > 0 && output.write_error == 0) {
-        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
-        if (room == 0) {
-            send_buffered();
-            continue;
-        }
-        if (room > count) room = count;
-        char* out = output.buffer + output.count;
-        for (int i = 0; i < room; ++i) {
-            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
-            std::memcpy(out, glyph.bytes, 3);
-            out += glyph.length;
-        }
-        output.count = static_cast<int>(out - output.buffer);
-        bytes += room;
-        count -= room;
-    }
-}
-
-void buffer_glyph(unsigned char byte) { buffer_glyphs(&byte, 1); }
-
-// Moves the terminal's cursor to a cell of the screen, as the window shows it.
-void buffer_cursor_to(int line, int column) {
-    buffer("\x1b[");
-    buffer_number(line - output.view_line + 1);
-    buffer(";");
-    buffer_number(column - output.view_column + 1);
-    buffer("H");
+// Keeps the first failure the screen operations report.
+void note_failure(int error) {
+    if (output.write_error == 0) output.write_error = error;
 }
 
 // ---- Plain lines -------------------------------------------------------------------------------------------
@@ -93,7 +55,7 @@ void buffer_plain_cells() {
 void buffer_plain_line() {
     PlainLine& plain = output.plain;
     buffer_plain_cells();
-    buffer("\n");
+    buffer_bytes("\n", 1);
     std::memset(plain.cells, ' ', static_cast<std::size_t>(plain.written_end));
     plain.written_end = 0;
     plain.sent_end = 0;
@@ -110,20 +72,23 @@ void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
 
 // ---- Terminal -------------------------------------------------------------------------------------------------
 
-void terminal_byte(unsigned char byte, const ScreenEffect& effect) {
+void show_on_terminal(unsigned char byte, const ScreenEffect& effect) {
     if (effect.shown) {
-        buffer_glyph(byte);
+        screen_operations.text(&byte, 1);
         // A terminal holds the cursor in the last column until the next glyph; the console's cursor
         // moves on at once, so a carriage return or backspace that follows must see the new line.
-        if (effect.wrapped) buffer("\r\n");
+        if (effect.wrapped) {
+            screen_operations.carriage_return();
+            screen_operations.line_feed();
+        }
     } else if (byte == 13) {
-        buffer("\r");
+        screen_operations.carriage_return();
     } else if (byte == 10) {
-        buffer("\n");
+        screen_operations.line_feed();
     } else if (effect.moved_left) {
-        buffer("\b");
+        screen_operations.backspace();
     } else if (effect.bell) {
-        buffer("\a");
+        screen_operations.bell();
     }
 }
 
@@ -134,10 +99,56 @@ constexpr bool is_control_byte(unsigned char byte) { return byte == 7 || byte ==
 
 // ---- Writing out -----------------------------------------------------------------------------------------
 
-void send_buffered() {
+void buffer_bytes(const char* data, int count) {
+    if (output.write_error != 0) return;
+    if (output.count + count > static_cast<int>(sizeof output.buffer)) write_buffered();
+    std::memcpy(output.buffer + output.count, data, static_cast<std::size_t>(count));
+    output.count += count;
+}
+
+void buffer_glyphs(const unsigned char* bytes, int count) {
+    while (count > 0 && output.write_error == 0) {
+        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
+        if (room == 0) {
+            write_buffered();
+            continue;
+        }
+        if (room > count) room = count;
+        char* out = output.buffer + output.count;
+        for (int i = 0; i < room; ++i) {
+            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
+            std::memcpy(out, glyph.bytes, 3);
+            out += glyph.length;
+        }
+        output.count = static_cast<int>(out - output.buffer);
+        bytes += room;
+        count -= room;
+    }
+}
+
+int write_buffered() {
     const int count = output.count;
     output.count = 0;
     write_out(output.buffer, count);
+    return output.write_error;
+}
+
+void send_buffered() {
+    if (output.kind == OutputKind::terminal)
+        note_failure(screen_operations.send());
+    else
+        write_buffered();
+}
+
+void send_for_stop() {
+    if (output.write_error != 0) return;
+    if (output.kind == OutputKind::terminal) {
+        static_cast<void>(screen_operations.send());
+        return;
+    }
+    static_cast<void>(write_whole(standard_output, output.buffer, output.count));
+    static char line[3 * screen_max_columns];  // not on the little stack the stop runs on
+    static_cast<void>(write_whole(standard_output, line, unsent_plain_line(line)));
 }
 
 int unsent_plain_line(char* out) {
@@ -166,9 +177,7 @@ void start_output(OutputKind kind, int width, int height) {
     std::memset(output.plain.cells, ' ', sizeof output.plain.cells);
     output.plain.written_end = 0;
     output.plain.sent_end = 0;
-    output.view_line = 1;
-    output.view_column = 1;
-    output.clipped = false;
+    output.window_apart = false;
     output.redrawn_width = 0;
     output.redrawn_height = 0;
     reset_screen(output.screen, width, height);
@@ -177,19 +186,22 @@ void start_output(OutputKind kind, int width, int height) {
 void put_byte(unsigned char byte) {
     const int column = output.screen.column;
     const ScreenEffect effect = apply_byte(output.screen, byte);
-    if (output.kind == OutputKind::terminal)
-        terminal_byte(byte, effect);
-    else
+    if (output.kind != OutputKind::terminal)
         plain_byte(byte, column, effect);
+    else if (output.window_apart)
+        show_on_terminal(byte, apply_byte(output.window, byte));
+    else
+        show_on_terminal(byte, effect);
 }
 
 // A field that shows only glyphs and ends before the last column changes nothing but cells and the
-// column, so it is put in one go (most of every screen); any other goes byte by byte.
+// column, so it is put in one go (most of every screen); any other goes byte by byte, as every field
+// does while the window is laid out apart from the screen.
 void put_field(int blanks, const unsigned char* bytes, int size) {
     if (blanks < 0) blanks = 0;
     Screen& screen = output.screen;
     const int at = screen.column - 1;
-    bool simple = blanks + size < screen.width - at;
+    bool simple = blanks + size < screen.width - at && !(output.kind == OutputKind::terminal && output.window_apart);
     for (int i = 0; simple && i < size; ++i) simple = !is_control_byte(bytes[i]);
     if (!simple) {
         for (int i = 0; i < blanks; ++i) put_byte(' ');
@@ -202,7 +214,7 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     if (output.kind == OutputKind::terminal) {
-        buffer_glyphs(cells, total);
+        screen_operations.text(cells, total);
     } else {
         std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
         if (at + total > output.plain.written_end) output.plain.written_end = at + total;
@@ -213,79 +225,144 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
 void put_clear_screen() {
     clear_cells(output.screen);
     if (output.kind == OutputKind::terminal) {
-        output.view_line = 1;
-        output.view_column = 1;
-        buffer("\x1b[H\x1b[2J");
+        if (output.window_apart) clear_cells(output.window);
+        screen_operations.clear();
     } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
         buffer_plain_line();
     }
 }
 
-void put_erase_before_cursor() {
-    Screen& screen = output.screen;
-    if (screen.column > 1) {
-        put_byte(8);
-        put_byte(' ');
-        put_byte(8);
-        return;
-    }
-    if (screen.line == 1) return;  // the character has scrolled off the top
-    // The typed line wrapped: its character is in the last column of the line above.
-    --screen.line;
-    screen.column = screen.width;
-    screen.cells[screen.line - 1][screen.column - 1] = ' ';
-    if (output.kind != OutputKind::terminal) return;
-    buffer_cursor_to(screen.line, screen.column);
-    buffer(" ");
-    buffer_cursor_to(screen.line, screen.column);
-}
-
-void redraw(int window_width, int window_height) {
-    const Screen& screen = output.screen;
-    const int lines = window_height < screen.height ? window_height : screen.height;
-    const int columns = window_width < screen.width ? window_width : screen.width;
-    output.view_line = screen.line > lines ? screen.line - lines + 1 : 1;
-    output.view_column = screen.column > columns ? screen.column - columns + 1 : 1;
-    output.clipped = lines < screen.height || columns < screen.width;
-    output.redrawn_width = window_width;
-    output.redrawn_height = window_height;
-    buffer("\x1b[H\x1b[2J");
-    for (int line = 0; line < lines; ++line) {
-        buffer_cursor_to(output.view_line + line, output.view_column);
-        buffer_glyphs(&screen.cells[output.view_line - 1 + line][output.view_column - 1], columns);
-    }
-    buffer_cursor_to(screen.line, screen.column);
-}
-
-bool view_clipped() { return output.clipped; }
-
-bool redrawn_for_another_window(int window_width, int window_height) {
-    return output.redrawn_width != 0 &&
-           (window_width != output.redrawn_width || window_height != output.redrawn_height);
-}
-
 namespace {
 
-// The rightmost column of the screen that holds anything but a blank (0 when all are blank).
-int widest_row(const Screen& screen) {
-    int widest = 0;
-    for (int line = 0; line < screen.height; ++line) {
-        for (int column = screen.width; column > widest; --column) {
-            const unsigned char cell = screen.cells[line][column - 1];
-            if (cell != ' ' && cell != 0) {
-                widest = column;
-                break;
-            }
+enum class Erased { nothing, in_its_line, from_the_line_above };
+
+// Takes back the cell before the cursor: blanks it and puts the cursor there, also where it is in
+// the last column of the line above (the typed line wrapped there).
+Erased erase_before_cursor(Screen& screen) {
+    Erased erased = Erased::in_its_line;
+    if (screen.column > 1) {
+        --screen.column;
+    } else if (screen.line > 1) {
+        --screen.line;
+        screen.column = screen.width;
+        erased = Erased::from_the_line_above;
+    } else {
+        return Erased::nothing;  // the character has gone off the top
+    }
+    screen.cells[screen.line - 1][screen.column - 1] = ' ';
+    return erased;
+}
+
+// Shows on the terminal what erase_before_cursor did to the screen it shows.
+void show_erased(const Screen& shown, Erased erased) {
+    const unsigned char blank = ' ';
+    if (erased == Erased::in_its_line) {
+        screen_operations.backspace();
+        screen_operations.text(&blank, 1);
+        screen_operations.backspace();
+    } else if (erased == Erased::from_the_line_above) {
+        screen_operations.cursor_to(shown.line, shown.column);
+        screen_operations.text(&blank, 1);
+        screen_operations.cursor_to(shown.line, shown.column);
+    }
+}
+
+// Puts the whole screen on a terminal whose window holds all of it.
+void redraw_whole() {
+    const Screen& screen = output.screen;
+    output.window_apart = false;
+    screen_operations.clear();
+    for (int line = 1; line <= screen.height; ++line) {
+        screen_operations.cursor_to(line, 1);
+        screen_operations.text(screen.cells[line - 1], screen.width);
+    }
+    screen_operations.cursor_to(screen.line, screen.column);
+}
+
+// Puts the window, laid out apart from the screen, on the terminal.
+void redraw_window() {
+    const Screen& window = output.window;
+    screen_operations.clear();
+    for (int line = 1; line <= window.height; ++line) {
+        screen_operations.cursor_to(line, 1);
+        screen_operations.text(window.cells[line - 1], window.width);
+    }
+    screen_operations.cursor_to(window.line, window.column);
+}
+
+// True when a window showing `now` shows what a window of `laid_out`'s size shows of it.
+bool shows_the_same(const Screen& now, const Screen& laid_out) {
+    if (now.line != laid_out.line || now.column != laid_out.column) return false;
+    for (int line = 1; line <= now.height; ++line) {
+        for (int column = 1; column <= now.width; ++column) {
+            const unsigned char cell = now.cells[line - 1][column - 1];
+            const bool inside = line <= laid_out.height && column <= laid_out.width;
+            const unsigned char wanted = inside ? laid_out.cells[line - 1][column - 1] : ' ';
+            if (cell != wanted && !((cell == 0 || cell == ' ') && (wanted == 0 || wanted == ' '))) return false;
         }
     }
-    return widest;
+    for (int line = 1; line <= laid_out.height; ++line) {
+        for (int column = 1; column <= laid_out.width; ++column) {
+            const bool inside = line <= now.height && column <= now.width;
+            const unsigned char cell = laid_out.cells[line - 1][column - 1];
+            if (!inside && cell != ' ' && cell != 0) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-bool window_hides_part(int window_width, int window_height) {
+void put_erase_before_cursor() {
+    const Erased erased = erase_before_cursor(output.screen);
+    if (output.kind != OutputKind::terminal || erased == Erased::nothing) return;
+    if (!output.window_apart) {
+        show_erased(output.screen, erased);
+        return;
+    }
+    const Erased shown = erase_before_cursor(output.window);
+    if (shown != Erased::nothing) {
+        show_erased(output.window, shown);
+        return;
+    }
+    // The character is above the window's top: the window is laid out afresh, without it.
+    lay_out(output.screen, output.window, output.window.width, output.window.height);
+    redraw_window();
+}
+
+void redraw(int window_width, int window_height) {
     const Screen& screen = output.screen;
-    return window_height < screen.line || window_width < widest_row(screen) || window_width < screen.column;
+    output.redrawn_width = window_width;
+    output.redrawn_height = window_height;
+    if (window_width >= screen.width && window_height >= screen.height) {
+        redraw_whole();
+        return;
+    }
+    output.window_apart = true;
+    lay_out(screen, output.window, window_width < screen.width ? window_width : screen.width, window_height);
+    redraw_window();
+}
+
+void follow_resize(int window_width, int window_height) {
+    const Screen& screen = output.screen;
+    const bool holds_screen = window_width >= screen.width && window_height >= screen.height;
+    const bool redrawn_for_another =
+        output.redrawn_width != 0 && (window_width != output.redrawn_width || window_height != output.redrawn_height);
+    // A window laid out apart has been smaller than the screen since the last whole redraw.
+    if (holds_screen) {
+        if (output.window_apart || redrawn_for_another) redraw(window_width, window_height);
+        return;
+    }
+    static Screen laid_out;  // static: a screen is too large for the stack
+    lay_out(screen, laid_out, window_width < screen.width ? window_width : screen.width, window_height);
+    if (redrawn_for_another || !shows_the_same(output.window_apart ? output.window : screen, laid_out)) {
+        redraw(window_width, window_height);
+        return;
+    }
+    // Every terminal shows what the window shows now, whatever it does with a resize: it is driven at
+    // its new size from here on, with nothing written.
+    output.window = laid_out;
+    output.window_apart = true;
 }
 
 }  // namespace console_internal

@@ -1,13 +1,15 @@
 // output.hpp: what the console writes, kept in the screen model and sent to a terminal or as plain lines.
 //
 // Every byte goes first through the screen model (screen.hpp), so the cursor is always known. To a
-// terminal, glyphs go as UTF-8 with carriage return, line feed, backspace, bell and three escape
-// sequences (cursor home, clear screen, cursor to line;column), and a wrap at the last column as an
-// explicit line end. To a pipe or a file, each screen line goes out as UTF-8 with a line feed once the
-// cursor leaves it: a stream cannot take back what it was sent.
+// terminal, what the window must show goes as screen operations (screen_operations.hpp: glyphs,
+// carriage return, line feed, backspace, bell, cursor to line and column, clear), a wrap at the last
+// column as an explicit line end; the platform performs them. To a pipe or a file, each screen line
+// goes out as UTF-8 with a line feed once the cursor leaves it: a stream cannot take back what it was
+// sent.
 //
-// Bytes are buffered and written in few calls. The first failed write is kept in `write_error` (its
-// error number); nothing is written after it, and the console's check reports it.
+// Bytes (the plain lines, and the terminal encoder's) are buffered and written in few calls. The first
+// failed write or operation is kept in `write_error` (its error number); nothing is written after it,
+// and the console's check reports it.
 #pragma once
 
 #include "console/screen.hpp"
@@ -36,11 +38,12 @@ struct OutputState {
     int count = 0;
     int write_error = 0;
     PlainLine plain;
-    // After a redraw into a window smaller than the screen, the window shows the part of the screen
-    // from this line and column (1 and 1 when it shows the whole screen).
-    int view_line = 1;
-    int view_column = 1;
-    bool clipped = false;  // the last redraw showed only part of the screen
+    // A window smaller than the screen in either direction shows it laid out at its own size, kept
+    // here and written to as the screen is, with the window's own wraps and scrolling (window_apart,
+    // from the first resize or redraw that finds it smaller until the next whole redraw); else the
+    // window shows the screen itself.
+    Screen window;
+    bool window_apart = false;
     // The window the last redraw was made for (0 by 0 before the first): the terminal may have taken
     // it in at another size, when the window changed again while it was on its way.
     int redrawn_width = 0;
@@ -65,8 +68,22 @@ void put_clear_screen();
 // puts the cursor there, also when it stands at the end of the line above (the typed line wrapped).
 void put_erase_before_cursor();
 
-// Writes out what is buffered.
+// Writes out what is buffered: to a terminal, through the screen operations' send.
 void send_buffered();
+
+// Adds bytes to the buffer, written out first when it is full (for the plain lines and the encoder).
+void buffer_bytes(const char* data, int count);
+
+// Adds the UTF-8 of `count` code page 866 glyphs to the buffer.
+void buffer_glyphs(const unsigned char* glyphs, int count);
+
+// Writes the buffered bytes themselves; returns `write_error`.
+int write_buffered();
+
+// What the stack guard's stop puts out before its report: what is held for the terminal, or to a pipe
+// or file the buffered bytes and the cursor's line as far as it is written. Puts nothing new, since the
+// stop may come in the middle of any other operation, and keeps no failure: nothing could report it.
+void send_for_stop();
 
 // Writes out what is buffered and, to a pipe or file, the cursor's line as far as it is written.
 void send_everything();
@@ -76,19 +93,19 @@ void send_everything();
 // may come in the middle of any other operation, can send it.
 int unsent_plain_line(char* out);
 
-// Puts the screen back on a terminal of window_width x window_height: all of it where it fits, else
-// the part that holds the cursor, with the cursor where the next byte will appear.
+// Puts the screen back on a terminal whose window is window_width x window_height (after a stop, or a
+// resize that needs it): a window that holds the whole screen gets all of it; a smaller one the screen
+// laid out at its width (lay_out in screen.hpp: the lines wrapped, not cut, the cursor where the next
+// glyph goes), from then on driven at that size apart from the screen, so that what is typed wraps
+// and is taken back there as on a terminal that was always that size.
 void redraw(int window_width, int window_height);
 
-// True when a redraw was made for a window of another size than width x height.
-bool redrawn_for_another_window(int window_width, int window_height);
-
-// True when the last redraw showed only part of the screen.
-bool view_clipped();
-
-// True when a window of window_width x window_height cannot show all that matters of the screen: it
-// has fewer lines than the cursor's line, or fewer columns than the widest row holds. A terminal
-// drops what falls outside and may move the cursor, so the screen must be put back.
-bool window_hides_part(int window_width, int window_height);
+// The window took a new size while the program was running. Writes nothing where every terminal shows
+// what it should already: a window that grows but was never smaller than the screen, or one that shows
+// at its new size exactly what the screen laid out at that size shows. Else redraws: the terminal may
+// have dropped, cut or reflowed what it showed, each in its own way. So once the window has been
+// smaller than the screen in either direction, the resize that makes it hold the whole screen again
+// redraws it; and a window resized again while a redraw was on its way gets one made for its size.
+void follow_resize(int window_width, int window_height);
 
 }  // namespace console_internal

@@ -16,6 +16,8 @@ struct Screen {
     int column = 1;                                             // cursor column, 1..width
     int line = 1;                                               // cursor line, 1..height
     unsigned char cells[screen_max_lines][screen_max_columns];  // code page 866 bytes; 0 is an empty cell
+    bool wrapped[screen_max_lines];                             // [line - 1]: a glyph in its last column went on
+                                                                // to the next line, which carries on its line
 };
 
 // What applying one byte did, for a terminal that must be made to do the same.
@@ -36,6 +38,13 @@ void clear_cells(Screen& screen);
 
 // Applies one output byte by the console's rules.
 ScreenEffect apply_byte(Screen& screen, unsigned char byte);
+
+// Lays `screen` out in `window`, a screen of width x height (clamped as reset_screen clamps), as it
+// would stand had everything been written at that width: each line of the screen, with the lines its
+// glyphs went on to, wrapped at the new width, and the cursor where the next glyph would go. The window
+// shows the lines from the top, or, where the cursor's would fall below them, those that end with it.
+// At the screen's own width the window shows the screen's lines as they are.
+void lay_out(const Screen& screen, Screen& window, int width, int height);
 
 // Line `line` (1-based) as UTF-8, trailing blank and empty cells removed.
 std::string screen_line(const Screen& screen, int line);

@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 #include "console/failure.hpp"
+#include "console/screen_operations.hpp"
 
 namespace console_internal {
 
@@ -536,6 +537,9 @@ int guard_stack() {
 }
 
 }  // namespace
+
+// A terminal takes the terminal encoder's bytes.
+const ScreenOperations& platform_screen = terminal_encoder;
 
 const Platform native_platform = {
     .read = read_descriptor,

@@ -25,8 +25,8 @@ struct ProgramEnded {
     int status;
 };
 
-// A terminal window in memory: glyphs, the four control bytes and the escape sequences the console sends,
-// each as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
+// A terminal window in memory: glyphs, the four control bytes and the cursor and erase sequences, each
+// as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
 // width + 1, as tmux reports it), where only the next glyph starts a new line: a line feed keeps that
 // column, a backspace goes back into the last column, and only a carriage return or a cursor move
 // takes it back inside the line. A backspace in the first column goes back to the last column of the
@@ -70,24 +70,69 @@ void show_glyph(MemoryTerminal& terminal, int code) {
     ++screen.column;
 }
 
+// A control sequence's numeric parameters (ECMA-48 5.4.2): separated by ';', each 0 where it is left
+// out; `count` how many there are.
+struct SequenceParameters {
+    int values[16] = {};
+    int count = 0;
+};
+
+SequenceParameters parameters_of(const std::string& sequence) {
+    SequenceParameters parameters;
+    parameters.count = 1;
+    for (std::size_t i = 2; i + 1 < sequence.size(); ++i) {
+        const char c = sequence[i];
+        if (c == ';') {
+            if (parameters.count < 16) ++parameters.count;
+        } else if (c >= '0' && c <= '9') {
+            int& value = parameters.values[parameters.count - 1];
+            if (value < 100000) value = value * 10 + (c - '0');
+        }
+    }
+    return parameters;
+}
+
+// Parameter `index` of a sequence whose left-out or zero parameters mean 1 (ECMA-48 5.4.2 d).
+int position_parameter(const SequenceParameters& parameters, int index) {
+    const int value = index < parameters.count ? parameters.values[index] : 0;
+    return value == 0 ? 1 : value;
+}
+
+void blank_cells(MemoryTerminal& terminal, int line, int from_column, int to_column) {
+    for (int column = from_column; column <= to_column; ++column) terminal.screen.cells[line - 1][column - 1] = ' ';
+}
+
+// CUP (`ESC [ line ; column H`) and ED (`ESC [ n J`: 0 from the cursor to the end, 1 from the start to
+// the cursor, 2 all); any other sequence is taken and does nothing.
 void run_sequence(MemoryTerminal& terminal) {
     Screen& screen = terminal.screen;
     const std::string& sequence = terminal.sequence;
-    if (sequence == "\x1b[2J") {
-        for (int line = 0; line < screen.height; ++line) {
-            std::memset(screen.cells[line], ' ', static_cast<std::size_t>(screen.width));
-            terminal.wrapped[line] = false;
+    if (sequence.size() < 3 || sequence[1] != '[') return;
+    const SequenceParameters parameters = parameters_of(sequence);
+    const char final_byte = sequence.back();
+    if (final_byte == 'H' || final_byte == 'f') {
+        screen.line = clamp(position_parameter(parameters, 0), screen.height);
+        screen.column = clamp(position_parameter(parameters, 1), screen.width);
+    } else if (final_byte == 'J') {
+        const int column = screen.column > screen.width ? screen.width : screen.column;
+        const int mode = parameters.values[0];
+        for (int line = 1; line <= screen.height; ++line) {
+            const bool before = line < screen.line;
+            const bool after = line > screen.line;
+            if ((mode == 0 && after) || (mode == 1 && before) || mode == 2) {
+                blank_cells(terminal, line, 1, screen.width);
+                terminal.wrapped[line - 1] = false;
+            } else if (line == screen.line && mode == 0) {
+                blank_cells(terminal, line, column, screen.width);
+                terminal.wrapped[line - 1] = false;
+            } else if (line == screen.line && mode == 1) {
+                blank_cells(terminal, line, 1, column);
+            }
         }
-    } else if (sequence.back() == 'H') {
-        int line = 1;
-        int column = 1;
-        if (sequence.size() > 3) std::sscanf(sequence.c_str(), "\x1b[%d;%dH", &line, &column);
-        screen.line = clamp(line, screen.height);
-        screen.column = clamp(column, screen.width);
     }
 }
 
-void terminal_byte(MemoryTerminal& terminal, unsigned char byte) {
+void receive_byte(MemoryTerminal& terminal, unsigned char byte) {
     Screen& screen = terminal.screen;
     if (!terminal.sequence.empty()) {
         terminal.sequence += static_cast<char>(byte);
@@ -321,7 +366,7 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     if (stand_in.script.short_writes && count > 1) count /= 2;
     stand_in.output.append(bytes, count);
     if (stand_in.script.screen_is_terminal)
-        for (std::size_t i = 0; i < count; ++i) terminal_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
+        for (std::size_t i = 0; i < count; ++i) receive_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
     return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -611,6 +656,20 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.keys_signal = stand_in.keys_signal;
     run.modes_restored = modes_as_found();
     return run;
+}
+
+MemoryRun terminal_shows(std::string_view bytes, int width, int height) {
+    static MemoryTerminal terminal;  // static: a screen is too large for the stack
+    terminal = MemoryTerminal{};
+    reset_screen(terminal.screen, width, height);
+    for (const char byte : bytes) receive_byte(terminal, static_cast<unsigned char>(byte));
+    MemoryRun shown;
+    shown.scrolled_off = terminal.scrolled_off;
+    for (int line = 1; line <= terminal.screen.height; ++line)
+        shown.lines.push_back(screen_line(terminal.screen, line));
+    shown.column = terminal.screen.column;
+    shown.line = terminal.screen.line;
+    return shown;
 }
 
 std::vector<std::string> all_lines(const MemoryRun& run) {

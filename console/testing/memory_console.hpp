@@ -8,8 +8,10 @@
 // terminal makes of it in the console's modes: a signal, the byte itself never read, and what was typed
 // with it and not yet read dropped. What the console writes goes into a terminal of
 // width x height that does with it what tmux does (UTF-8 glyphs, carriage return, line feed, backspace,
-// the cursor held past the last column until the next glyph, scrolling, the console's three escape
-// sequences), so that a test sees what a user would. An exit unwinds back to the caller.
+// the cursor held past the last column until the next glyph, scrolling, the cursor position and erase
+// in display sequences read as ECMA-48 gives them, left-out parameters included), so that a test sees
+// what a user would. It reads the bytes on its own, as a terminal would: nothing of the product's is
+// used to read them back. An exit unwinds back to the caller.
 //
 // Faults of the system can be set, to try the console's failure paths in milliseconds.
 #pragma once
@@ -99,6 +101,10 @@ inline MemoryRun run_in_memory(const std::function<void()>& body,
                                int height = 25) {
     return run_in_memory<std::initializer_list<std::string_view>>(body, key_chunks, width, height);
 }
+
+// What the in-memory terminal of width x height shows once `bytes` are written to it from its start:
+// its lines, what scrolled off and its cursor.
+MemoryRun terminal_shows(std::string_view bytes, int width = 80, int height = 25);
 
 // All lines a user could see: what scrolled off, then the screen, with empty lines at the end dropped.
 std::vector<std::string> all_lines(const MemoryRun& run);

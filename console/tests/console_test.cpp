@@ -273,39 +273,40 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheWidestRowIsRedrawnAndWholeAgainOnceGro
     EXPECT_TRUE(run.output.ends_with("\x1b[2;4Hc\r\n")) << "c is typed after the whole screen came back";
 }
 
-TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
-    // Three rulers of 60 columns, then a prompt and 50 typed letters: the cursor stands in column 52.
-    // In 40 columns the window shows columns 13 to 52, the cursor in its last column. A letter typed
-    // there leaves the terminal's cursor past that column, where Backspace must still take back that
-    // letter and no other (the blank goes into the last column, as tmux puts it); the next letter goes
-    // on to the next line, from whose first column Backspace goes back up.
+TEST(ConsoleRedraw, AWindowNarrowerThanTheScreenShowsItsLinesWrappedAndTakesBackAcrossItsOwnWrap) {
+    // Three rulers of 60 columns, then a prompt and 39 typed letters, stopped and shown in 40 columns:
+    // each ruler takes two lines, and the typed line fills the seventh to its last column, where the
+    // window wraps and the screen does not. What is typed goes on where the window's next glyph goes,
+    // and Backspace and Escape take back across the window's wrap what they take from the line.
     const std::string ruler = "012345678901234567890123456789012345678901234567890123456789";
-    const std::string shown_ruler = ruler.substr(12, 40);
-    const std::string typed(50, 'x');
+    const std::string typed(39, 'x');
+    std::vector<std::string> rulers;
+    for (int i = 0; i < 3; ++i) {
+        rulers.push_back(ruler.substr(0, 40));
+        rulers.push_back(ruler.substr(40));
+    }
+    const auto prompted = [](const std::string& text) {
+        std::string line = ">";  // appended: g++ 12 warns wrongly on ">" + string
+        line += text;
+        return line;
+    };
+    const auto window = [&](const std::vector<std::string>& rest) {
+        std::vector<std::string> lines = rulers;
+        lines.insert(lines.end(), rest.begin(), rest.end());
+        return padded(lines, 12);
+    };
     struct Case {
         const char* name;
-        std::vector<std::string> keys;  // after the 50 letters and the stop
+        std::vector<std::string> keys;  // after the letters and the stop
         std::vector<std::string> window;
-        int column, line;
+        int line;  // of the cursor after Enter, in column 1
     };
     const Case cases[] = {
-        {"nothing typed", {"\r"}, {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')}, 1, 5},
-        {"a letter in the last column",
-         {"y", "\r"},
-         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x') + "y"},
-         1,
-         5},
-        {"a letter there taken back",
-         {"y", "\x7f", "\r"},
-         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
-         1,
-         5},
-        // The second letter goes on to the next line, and the second Backspace back up from its start.
-        {"two letters there, both taken back",
-         {"yz", "\x7f", "\x7f", "\r"},
-         {shown_ruler, shown_ruler, shown_ruler, std::string(39, 'x')},
-         1,
-         5},
+        {"nothing typed", {"\r"}, window({prompted(typed)}), 9},
+        {"a letter after the window's wrap", {"y", "\r"}, window({prompted(typed), "y"}), 9},
+        {"a letter taken back across it", {"\x7f", "\r"}, window({prompted(typed.substr(1))}), 8},
+        {"two letters typed after it and taken back", {"yz", "\x7f", "\x7f", "\r"}, window({prompted(typed)}), 9},
+        {"Escape", {"yz", "\x1b", "\r"}, window({">"}), 8},
     };
     for (const Case& c : cases) {
         MemoryScript script;
@@ -324,9 +325,134 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheCursorsColumnShowsTheColumnsUpToIt) {
                 wait_enter();
             },
             script);
-        EXPECT_EQ(run.lines, padded(c.window, 12)) << c.name;
-        EXPECT_EQ(run.column, c.column) << c.name;
+        EXPECT_EQ(run.lines, c.window) << c.name;
+        EXPECT_EQ(run.column, 1) << c.name;
         EXPECT_EQ(run.line, c.line) << c.name;
+    }
+}
+
+namespace {
+
+// A row of 70 columns, then a prompt for the typed line.
+void a_row_then_a_prompt() {
+    clear_screen();
+    write_text(make_text<70>(std::string(70, '-').replace(0, 10, "0123456789")), 0);
+    end_line();
+    write_char('>', 0);
+    check_io();
+    wait_enter();
+}
+
+}  // namespace
+
+TEST(ConsoleRedraw, AtAnyWidthTheWindowShowsTheScreenAsWrittenAtThatWidthAndErasesWhatTheLineErases) {
+    // 50 Cyrillic and 40 Latin letters typed after the prompt wrap at 80; the window is then resized
+    // or stopped, resized and continued. Its lines are the screen's as a terminal of its width wraps
+    // them, the typed line whole; Backspace and Escape take back what they take from the line, and
+    // the letter typed next goes where the line goes on.
+    std::string cyrillic;
+    for (int i = 0; i < 5; ++i) cyrillic += "абвгдежзий";
+    const std::string typed = cyrillic + std::string(40, 'q');
+    const std::string row = std::string(70, '-').replace(0, 10, "0123456789");
+    struct Erase {
+        const char* name;
+        std::string keys;
+        std::string line_left;  // the prompt and what is left of the typed line
+    };
+    std::string left_by_backspace = ">";  // appended: g++ 12 warns wrongly on ">" + string
+    left_by_backspace += cyrillic + std::string(28, 'q');
+    const Erase erases[] = {{"12 Backspaces", std::string(12, '\x7f'), left_by_backspace}, {"Escape", "\x1b", ">"}};
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{79, 25}, Size{60, 15}, Size{40, 10}, Size{1, 25}}) {
+        for (const bool stopped : {false, true}) {
+            for (const Erase& erase : erases) {
+                const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                         (stopped ? ", stopped" : ", resized") + ", " + erase.name;
+                MemoryScript script;
+                script.chunks = {typed, erase.keys, "ж"};
+                script.window_changes = {{1, size.width, size.height, stopped}};
+                const MemoryRun run = run_script(a_row_then_a_prompt, script);
+                // The window's top when it was redrawn: the lines that end with the cursor's.
+                std::vector<std::string> before = wrapped_rows(row, size.width, false);
+                const int cursor_row = static_cast<int>(before.size() + characters_of(">" + typed).size() /
+                                                                            static_cast<std::size_t>(size.width));
+                int top = cursor_row >= size.height ? cursor_row - size.height + 1 : 0;
+                std::vector<std::string> after = wrapped_rows(row, size.width, false);
+                const std::vector<std::string> line = wrapped_rows(erase.line_left + "ж", size.width, true);
+                after.insert(after.end(), line.begin(), line.end());
+                // Taken back above the window's top, the line is laid out afresh as often as it needs,
+                // each time ending with the cursor's line: the window then shows some part of the same
+                // lines, and the cursor after them. Enter scrolls the window where it goes below it.
+                const int erased_to = static_cast<int>(before.size() + characters_of(erase.line_left).size() /
+                                                                           static_cast<std::size_t>(size.width));
+                if (erased_to < top) top = static_cast<int>(after.size()) + 1 - run.line;
+                top = std::max(top, static_cast<int>(after.size()) - size.height + 1);
+                ASSERT_GE(top, 0) << name;
+                std::vector<std::string> window(after.begin() + std::min<std::ptrdiff_t>(top, std::ssize(after)),
+                                                after.end());
+                window.resize(static_cast<std::size_t>(size.height));
+                EXPECT_EQ(run.lines, window) << name;
+                // Enter (the end of input) ends the line below the letter typed last.
+                EXPECT_EQ(run.line, static_cast<int>(after.size()) - top + 1) << name;
+                EXPECT_EQ(run.column, 1) << name;
+            }
+        }
+    }
+}
+
+TEST(ConsoleRedraw, GrownBackTheWindowShowsTheScreenOfARunNeverResized) {
+    std::string typed;
+    for (int i = 0; i < 5; ++i) typed += "абвгдежзий";
+    typed += std::string(40, 'q');
+    for (const int width : {79, 60, 40, 1}) {
+        for (const bool stopped : {false, true}) {
+            MemoryScript script;
+            script.chunks = {typed, std::string(12, '\x7f'), "ж"};
+            const MemoryRun native = run_script(a_row_then_a_prompt, script);
+            script.window_changes = {{1, width, 15, stopped}, {2, 80, 25, false}};
+            const MemoryRun run = run_script(a_row_then_a_prompt, script);
+            EXPECT_EQ(run.lines, native.lines) << width << (stopped ? " stopped" : "");
+            EXPECT_EQ(run.line, native.line) << width;
+            EXPECT_EQ(run.column, native.column) << width;
+        }
+    }
+}
+
+TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
+    // A terminal may reflow what it shows when it shrinks, each its own way, even where nothing was
+    // lost: once the window has been smaller in either direction, the screen is put back whole when
+    // it holds the screen again. A window that only grew writes nothing.
+    struct Case {
+        const char* name;
+        std::vector<WindowChange> changes;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}, true},
+        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}, true},
+        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}, true},
+        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}, true},
+        {"only grown", {{1, 132, 43, false}}, false},
+        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}, false},
+        {"shrunk, not grown back", {{1, 79, 24, false}}, false},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {"a", "b", "c\r"};
+        script.window_changes = c.changes;
+        const MemoryRun run = run_script(
+            [] {
+                clear_screen();
+                write_char('>', 0);
+                wait_enter();
+            },
+            script);
+        const std::string written_last = run.output.substr(run.output.find('b'));
+        EXPECT_EQ(written_last.find("\x1b[H\x1b[2J") != std::string::npos, c.redrawn) << c.name << ": " << written_last;
+        EXPECT_EQ(run.lines[0], ">abc") << c.name;
+        EXPECT_EQ(run.line, 2) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,4 +73,38 @@ TEST(Screen, MovingDownFromTheLastLineScrolls) {
     EXPECT_EQ(screen_line(screen, 3), "four");
     EXPECT_EQ(screen.line, 3);
     EXPECT_EQ(screen.column, 5);
+}
+
+TEST(Screen, LaidOutAtAnotherWidthItsLinesWrapAsIfWrittenAtThatWidth) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // written on a screen of 10 by 4
+        int width, height;  // of the window it is laid out in
+        std::vector<std::string> lines;
+        int column, line;
+    };
+    const Case cases[] = {
+        {"at its own width, as it is", "abc\r\n0123456789xy", 10, 4, {"abc", "0123456789", "xy", ""}, 3, 3},
+        {"a line that went on wraps again", "0123456789ab", 4, 5, {"0123", "4567", "89ab", "", ""}, 1, 4},
+        // The line end after a full line starts no other, as on a terminal; at its own width the
+        // screen keeps the empty line its own rule gave.
+        {"a full line and its line end", "0123456789\r\nx", 5, 5, {"01234", "56789", "x", "", ""}, 2, 3},
+        {"a full line at its own width", "0123456789\r\nx", 10, 4, {"0123456789", "", "x", ""}, 2, 3},
+        {"lines that fit stay", "ab\r\ncd", 3, 4, {"ab", "cd", "", ""}, 3, 2},
+        {"the cursor past the text, after blanks", "ab   ", 2, 4, {"ab", "", "", ""}, 2, 3},
+        {"the lines that end with the cursor's", "abc\r\ndef\r\nghij", 2, 3, {"gh", "ij", ""}, 1, 3},
+        {"one column", "ab\r\nc", 1, 6, {"a", "b", "c", "", "", ""}, 1, 4},
+        {"wider and taller than the screen", "abc", 20, 6, {"abc", "", "", "", "", ""}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        Screen& screen = small_screen(10, 4);
+        apply_bytes(screen, c.bytes);
+        static Screen window;
+        lay_out(screen, window, c.width, c.height);
+        std::vector<std::string> lines;
+        for (int line = 1; line <= window.height; ++line) lines.push_back(screen_line(window, line));
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(window.column, c.column) << c.name;
+        EXPECT_EQ(window.line, c.line) << c.name;
+    }
 }

@@ -13,6 +13,7 @@
 #include <emscripten/emscripten.h>
 
 #include "console/failure.hpp"
+#include "console/screen_operations.hpp"
 #include "console/web/page_calls.hpp"
 #include "console/web/program_name.hpp"
 
@@ -100,6 +101,9 @@ int wait_for_input(int fd, int timeout_ms) {
 }
 
 }  // namespace
+
+// A terminal (xterm.js in the page) takes the terminal encoder's bytes.
+const ScreenOperations& platform_screen = terminal_encoder;
 
 const Platform native_platform = {
     .read = read_keys,

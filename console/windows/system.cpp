@@ -1,21 +1,19 @@
 // The Windows platform's streams and its record (console/platform.hpp), on the Win32 console and file
 // calls; the terminal's entries are terminal.cpp's.
 //
-// To a console window the bytes the output layer sends (UTF-8 glyphs, carriage return, line feed,
-// backspace, bell and its three escape sequences) become UTF-16 text through WriteConsoleW and cursor
-// moves and clears through the console's own calls: a console that takes the virtual-terminal mode need
-// not act on it (wine's keeps the escapes as text), and the glyphs of code page 866's control range
-// exist only as Unicode. A line feed keeps the column, as on a terminal, while the console is in the
-// program's mode. To a file or a pipe the bytes go unchanged, the same plain UTF-8 as on POSIX.
+// The screen of a console window is not written through here: the output layer's screen operations are
+// the console's own calls (console_screen.hpp). What is written to a console here (a failure report)
+// is UTF-8 text, written as UTF-16 as it is. To a file or a pipe the bytes go unchanged, the same
+// plain UTF-8 as on POSIX.
 // Keys are read as console input records, each turned into the bytes a terminal sends for it
 // (key_events.hpp). Windows error codes become the C library's error numbers.
 #include "console/platform.hpp"
+#include "console/screen_operations.hpp"
+#include "console/windows/console_screen.hpp"
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
 
 namespace console_internal {
-
-namespace {
 
 // ---- Errors ---------------------------------------------------------------------------------------------
 
@@ -36,155 +34,14 @@ int error_number(DWORD code) {
     }
 }
 
+namespace {
+
 std::ptrdiff_t failed(int number) {
     errno = number;
     return -1;
 }
 
 std::ptrdiff_t failed_with_last_error() { return failed(error_number(GetLastError())); }
-
-// ---- Writing to a console window --------------------------------------------------------------------------
-
-// What the writer holds between two writes: the output layer may send an escape sequence, or in
-// principle a character, in two pieces.
-struct ConsoleWriter {
-    enum class State { text, escape, sequence } state = State::text;
-    int parameters[2] = {};
-    int parameter_count = 0;
-    unsigned code = 0;  // the UTF-8 character being put together
-    int needed = 0;     // its continuation bytes still to come
-    wchar_t text[512];  // UTF-16 not yet written
-    int length = 0;
-};
-
-ConsoleWriter writer;
-
-bool flush_text(HANDLE console) {
-    const wchar_t* text = writer.text;
-    int left = writer.length;
-    writer.length = 0;
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(console, text, static_cast<DWORD>(left), &written, nullptr)) return false;
-        if (written == 0) return false;
-        text += written;
-        left -= static_cast<int>(written);
-    }
-    return true;
-}
-
-bool add_unit(HANDLE console, wchar_t unit) {
-    if (writer.length == static_cast<int>(sizeof writer.text / sizeof writer.text[0]) && !flush_text(console))
-        return false;
-    writer.text[writer.length++] = unit;
-    return true;
-}
-
-// The console's window: its cursor positions count from the window's corner, as a terminal's do.
-bool window_of(HANDLE console, CONSOLE_SCREEN_BUFFER_INFO& info) {
-    return GetConsoleScreenBufferInfo(console, &info) != 0;
-}
-
-bool move_cursor(HANDLE console, int line, int column) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!window_of(console, info)) return false;
-    const COORD at{static_cast<SHORT>(info.srWindow.Left + column - 1),
-                   static_cast<SHORT>(info.srWindow.Top + line - 1)};
-    return SetConsoleCursorPosition(console, at) != 0;
-}
-
-// Blanks the window in the colours text is written in, as a terminal's clear does.
-bool clear_window(HANDLE console) {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!window_of(console, info)) return false;
-    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    const DWORD width = static_cast<DWORD>(columns);
-    for (SHORT line = info.srWindow.Top; line <= info.srWindow.Bottom; ++line) {
-        const COORD start{info.srWindow.Left, line};
-        DWORD done = 0;
-        if (!FillConsoleOutputCharacterW(console, L' ', width, start, &done)) return false;
-        if (!FillConsoleOutputAttribute(console, info.wAttributes, width, start, &done)) return false;
-    }
-    return true;
-}
-
-// A line feed keeps the column, as on a terminal: the console's own goes to the start of the next line.
-// It writes the line feed all the same, so that the bottom line scrolls the window as the console
-// scrolls it, then puts the cursor back in its column.
-bool line_feed(HANDLE console) {
-    CONSOLE_SCREEN_BUFFER_INFO before;
-    CONSOLE_SCREEN_BUFFER_INFO after;
-    if (!flush_text(console) || !window_of(console, before)) return false;
-    DWORD written = 0;
-    if (!WriteConsoleW(console, L"\n", 1, &written, nullptr) || !window_of(console, after)) return false;
-    return SetConsoleCursorPosition(console, COORD{before.dwCursorPosition.X, after.dwCursorPosition.Y}) != 0;
-}
-
-// The final byte of an escape sequence: cursor to line;column (1;1 when left out), or clear.
-bool act_on_sequence(HANDLE console, char final_byte) {
-    if (!flush_text(console)) return false;
-    if (final_byte == 'H') {
-        const int line = writer.parameter_count > 0 && writer.parameters[0] > 0 ? writer.parameters[0] : 1;
-        const int column = writer.parameter_count > 1 && writer.parameters[1] > 0 ? writer.parameters[1] : 1;
-        return move_cursor(console, line, column);
-    }
-    if (final_byte == 'J' && writer.parameters[0] == 2) return clear_window(console);
-    return true;  // the output layer sends no other
-}
-
-bool sequence_byte(HANDLE console, unsigned char byte) {
-    if (byte >= '0' && byte <= '9') {
-        if (writer.parameter_count == 0) writer.parameter_count = 1;
-        int& parameter = writer.parameters[writer.parameter_count - 1];
-        if (parameter < 10000) parameter = parameter * 10 + (byte - '0');
-        return true;
-    }
-    if (byte == ';') {
-        if (writer.parameter_count == 0) writer.parameter_count = 1;
-        if (writer.parameter_count < 2) ++writer.parameter_count;
-        return true;
-    }
-    writer.state = ConsoleWriter::State::text;
-    return byte >= 0x40 && byte <= 0x7E ? act_on_sequence(console, static_cast<char>(byte)) : true;
-}
-
-bool text_byte(HANDLE console, unsigned char byte) {
-    if (writer.needed > 0 && (byte & 0xC0) == 0x80) {
-        writer.code = (writer.code << 6) | (byte & 0x3F);
-        return --writer.needed > 0 || add_unit(console, static_cast<wchar_t>(writer.code));
-    }
-    writer.needed = 0;
-    if (byte == 0x1B) {
-        writer.state = ConsoleWriter::State::escape;
-        return true;
-    }
-    if (byte == '\n' && console_session.output_in_program_mode) return line_feed(console);
-    if (byte < 0x80) return add_unit(console, static_cast<wchar_t>(byte));
-    // The glyphs are all in the Basic Multilingual Plane: two or three bytes.
-    writer.needed = (byte & 0xE0) == 0xC0 ? 1 : 2;
-    writer.code = byte & (writer.needed == 1 ? 0x1F : 0x0F);
-    return true;
-}
-
-bool write_console_byte(HANDLE console, unsigned char byte) {
-    switch (writer.state) {
-    case ConsoleWriter::State::text: return text_byte(console, byte);
-    case ConsoleWriter::State::escape:
-        writer.state = byte == '[' ? ConsoleWriter::State::sequence : ConsoleWriter::State::text;
-        writer.parameters[0] = writer.parameters[1] = 0;
-        writer.parameter_count = 0;
-        return true;
-    case ConsoleWriter::State::sequence: return sequence_byte(console, byte);
-    }
-    return true;
-}
-
-std::ptrdiff_t write_console(HANDLE console, const unsigned char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (!write_console_byte(console, bytes[i])) return failed_with_last_error();
-    if (!flush_text(console)) return failed_with_last_error();
-    return static_cast<std::ptrdiff_t>(count);
-}
 
 // ---- Reading keys from a console window ----------------------------------------------------------------------
 
@@ -234,7 +91,8 @@ std::ptrdiff_t read_handle(int fd, void* data, std::size_t count) {
 std::ptrdiff_t write_handle(int fd, const void* data, std::size_t count) {
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) return failed(EBADF);
-    if (is_console(handle)) return write_console(handle, static_cast<const unsigned char*>(data), count);
+    if (is_console(handle))
+        return windows_console::write_utf8_text(handle, static_cast<const unsigned char*>(data), count);
     DWORD written = 0;
     if (!WriteFile(handle, data, static_cast<DWORD>(count), &written, nullptr)) return failed_with_last_error();
     return static_cast<std::ptrdiff_t>(written);
@@ -332,5 +190,7 @@ const Platform native_platform = {.read = read_handle,
                                   .let_signals = windows_terminal::let_signals,
                                   .wait_for_input = windows_terminal::wait_for_input,
                                   .host = {}};
+
+const ScreenOperations& platform_screen = windows_console::console_screen;
 
 }  // namespace console_internal

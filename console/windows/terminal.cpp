@@ -1,15 +1,13 @@
 // The Windows terminal layer: the console's input and output modes and code pages, Ctrl+C and
 // Ctrl+Break through a console control handler, the wait for keys, and the stack guard.
 //
-// The modes and code pages found at start are saved once and put back on every way out: the normal
-// end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The program mode: keys one at
-// a time without echo, window size changes reported, Ctrl+C and Ctrl+Break signalled (processed input);
-// output with its control bytes acted on but no wrap at the end of a line, since the console writes a
-// line end of its own after a glyph in the last column, and code page 866, whose glyphs a console's
-// raster font shows. The control handler runs on a thread of its own: it only notes Ctrl+C and wakes
-// the wait, and the console's next operation does the stop.
+// The modes and code pages found at start (console_modes.hpp) are saved once and put back on every way
+// out: the normal end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The control
+// handler runs on a thread of its own: it only notes Ctrl+C and wakes the wait, and the console's next
+// operation does the stop.
 #include "console/failure.hpp"
 #include "console/platform.hpp"
+#include "console/windows/console_modes.hpp"
 #include "console/windows/windows_console.hpp"
 
 namespace console_internal {
@@ -18,25 +16,7 @@ ConsoleSession console_session;
 
 namespace {
 
-struct ConsoleModes {
-    bool input_saved = false;  // standard input is a console whose mode we changed
-    bool output_saved = false;
-    DWORD input_original = 0;  // the modes found at start
-    DWORD output_original = 0;
-    UINT input_code_page = 0;  // the code pages found at start (0: not changed)
-    UINT output_code_page = 0;
-    DWORD input_program = 0;  // the modes the program runs in
-    DWORD output_program = 0;
-};
-
-ConsoleModes modes;
-
-constexpr UINT program_code_page = 866;
 constexpr ULONG stack_left_for_the_report = 64 * 1024;
-
-DWORD program_input_mode(DWORD original) {
-    return ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | (original & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE));
-}
 
 BOOL WINAPI on_control(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
@@ -85,42 +65,13 @@ namespace windows_terminal {
 
 // ---- Modes ------------------------------------------------------------------------------------------------
 
-void restore_terminal() {
-    console_session.output_in_program_mode = false;
-    if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_original);
-    if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_original);
-    if (modes.output_code_page != 0) SetConsoleOutputCP(modes.output_code_page);
-    if (modes.input_code_page != 0) SetConsoleCP(modes.input_code_page);
-}
+// The modes and code pages themselves are set through the console calls (console_modes.hpp).
+void restore_terminal() { windows_console::give_back_console_modes(); }
 
-void enter_program_mode() {
-    if (modes.input_saved) SetConsoleMode(standard_handle(standard_input), modes.input_program);
-    if (modes.output_saved) SetConsoleMode(standard_handle(standard_output), modes.output_program);
-    console_session.output_in_program_mode = modes.output_saved;
-    if (modes.output_code_page != 0) SetConsoleOutputCP(program_code_page);
-    if (modes.input_code_page != 0) SetConsoleCP(program_code_page);
-}
+void enter_program_mode() { windows_console::enter_program_modes(); }
 
 int enter_terminal(bool input_terminal, bool output_terminal) {
-    modes = ConsoleModes{};
-    const HANDLE input = standard_handle(standard_input);
-    const HANDLE output = standard_handle(standard_output);
-    if (input_terminal && !GetConsoleMode(input, &modes.input_original)) return EIO;
-    if (output_terminal && !GetConsoleMode(output, &modes.output_original)) return EIO;
-    modes.input_code_page = GetConsoleCP();
-    modes.output_code_page = GetConsoleOutputCP();
-    if (input_terminal) {
-        modes.input_saved = true;
-        modes.input_program = program_input_mode(modes.input_original);
-    }
-    if (output_terminal) {
-        modes.output_saved = true;
-        modes.output_program = ENABLE_PROCESSED_OUTPUT;
-    }
-    enter_program_mode();
-    if (input_terminal && !SetConsoleMode(input, modes.input_program)) return EIO;
-    if (output_terminal && !SetConsoleMode(output, modes.output_program)) return EIO;
-    return 0;
+    return windows_console::enter_console_modes(input_terminal, output_terminal);
 }
 
 // ---- Console events ----------------------------------------------------------------------------------------
@@ -140,7 +91,7 @@ int break_key() { return 0; }
 
 // Processed input makes Ctrl+C the control event; Ctrl+Z and Ctrl+\ come as keys.
 bool signal_control_key(unsigned char control) {
-    if (control != 'C' - '@' || !modes.input_saved) return false;
+    if (control != 'C' - '@' || !windows_console::input_modes_saved()) return false;
     signal_notes.break_pending = 1;
     return true;
 }

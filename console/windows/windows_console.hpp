@@ -1,7 +1,7 @@
-// windows_console.hpp: what the Windows platform's two halves share: the streams (system.cpp, which
-// holds the platform record) and the terminal (terminal.cpp, whose entries are declared here): the
-// standard handles by descriptor, and the event by which the console's control thread wakes the wait
-// for keys.
+// windows_console.hpp: what the Windows platform's parts share: the streams (system.cpp, which holds
+// the platform record), the terminal (terminal.cpp, whose entries are declared here) and the console
+// calls (console_calls.cpp): the standard handles by descriptor, Windows errors as error numbers, and
+// the event by which the console's control thread wakes the wait for keys.
 #pragma once
 
 #include <windows.h>
@@ -14,14 +14,14 @@ HANDLE standard_handle(int fd);
 // True when `handle` is a console's (its mode can be read), not a file's or a pipe's.
 bool is_console(HANDLE handle);
 
-// What the console's two halves share while the program runs, one for the program (`console_session`).
+// The C library's error number for a Windows error code (28 for a full disk, 9 for a closed handle...).
+int error_number(DWORD code);
+
+// What the console's parts share while the program runs, one for the program (`console_session`).
 struct ConsoleSession {
     // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on
     // it beside the keyboard. Null until answer_signals has made it, then the same event to the end.
     HANDLE break_event = nullptr;
-    // True while standard output is a console in the program's mode, where a line feed keeps the
-    // column as on a terminal; once the console is given back, a line feed is the console's own again.
-    bool output_in_program_mode = false;
 };
 
 extern ConsoleSession console_session;

@@ -14,6 +14,7 @@
 #include "process_watch.hpp"
 #include "recorded.hpp"
 #include "testsupport/polling.hpp"
+#include "testsupport/screens.hpp"
 #include "testsupport/tmux_checks.hpp"
 #include "testsupport/tmux_session.hpp"
 #include "testsupport/utf8.hpp"
@@ -191,14 +192,16 @@ TEST_P(TerminalPathsOfEachProgram, ResizesWhileWaitingChangeNothing) {
     EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
     copy_output(recorded.session, "");
     // What the program wrote since the resizes began is the echo of that one key and nothing else,
-    // unless the 24-line window left out the cursor's line: then the screen was put back too, last
-    // of all whole, with the cursor where it was.
+    // unless it saw the window at 79x24 before it grew back (a terminal may reflow what it shows
+    // as it shrinks), or the 24-line window left out the cursor's line: then the screen was put
+    // back too, last of all whole, with the cursor where it was.
     const std::string output = read_whole_file(written);
+    const std::string back = "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
+    const bool put_back = output.starts_with("\x1b[H\x1b[2J") && output.ends_with(back);
     if (program.reads_line && cursor.second <= 24) {
-        EXPECT_EQ(output, "x") << program.name;
+        EXPECT_TRUE(output == "x" || put_back) << program.name << ": " << output;
     } else if (program.reads_line) {
-        const std::string back = "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
-        EXPECT_TRUE(output.ends_with(back)) << program.name;
+        EXPECT_TRUE(put_back) << program.name;
     }
     send_keys(recorded.session, program.finishing_keys, true);
     expect_end(recorded, "exit 0", program.name);
@@ -348,46 +351,92 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
     }
 }
 
-TEST(TerminalPaths, AfterAStopInANarrowerWindowTheColumnsUpToTheCursorComeBack) {
-    const Recorded recorded = start_recorded("heapsort", "", true);
-    const std::string typed(50, 'x');
-    send_keys(recorded.session, typed, true);
-    ASSERT_TRUE(wait_for_text(recorded.session, typed, 10s));
-    const std::vector<std::string> screen = capture_screen(recorded.session);
-    const auto [column, line] = cursor_position(recorded.session);
-    ASSERT_GT(column, 40);
-    ASSERT_EQ(line, 12);  // the last line of the window below, which a letter going on to the next scrolls
-    send_keys(recorded.session, "C-z");
-    ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s));
-    resize_pane(recorded.session, 40, 12);
-    send_keys(recorded.session, "clear; fg", true);
-    send_keys(recorded.session, "Enter");
-    // The window's 40 columns end with the cursor's, in the last of them.
-    const int left = column - 40 + 1;
-    const std::vector<std::string> part = window_part(screen, 1, left, 40, 12);
-    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
-    // A letter typed there leaves the cursor past the window's last column; Backspace takes back that
-    // letter and no other.
-    send_keys(recorded.session, "y", true);
-    std::vector<std::string> with_letter = part;
-    with_letter[static_cast<std::size_t>(line - 1)] += "y";
-    EXPECT_EQ(wait_for_screen(recorded.session, with_letter, 10s), padded(with_letter));
-    send_keys(recorded.session, "BSpace");
-    expect_screen_and_cursor(recorded.session, part, std::make_pair(40, line), "");
-    // Two letters: the second goes on to a new line, which scrolls the window, and the second Backspace
-    // goes back up from that line's first column to take back the first letter.
-    send_keys(recorded.session, "yz", true);
-    std::vector<std::string> scrolled(part.begin() + 1, part.end());
-    scrolled.back() += "y";
-    scrolled.emplace_back("z");
-    EXPECT_EQ(wait_for_screen(recorded.session, scrolled, 10s), padded(scrolled));
-    send_keys(recorded.session, "BSpace");
-    send_keys(recorded.session, "BSpace");
-    std::vector<std::string> taken_back(part.begin() + 1, part.end());
-    taken_back.emplace_back("");
-    expect_screen_and_cursor(recorded.session, taken_back, std::make_pair(40, line - 1), "");
-    send_keys(recorded.session, "Enter");
-    expect_end(recorded, "exit 0", "heapsort");
+namespace {
+
+// What a terminal of `width` columns shows of finished lines and then the cursor's line, each written
+// from a line's start: every `width` characters a row; a finished line ends with its last character,
+// the cursor's goes on to a row of its own once the last is full. Also the cursor's row (from 0) and
+// column (from 1).
+struct LaidOut {
+    std::vector<std::string> rows;
+    int cursor_row = 0;
+    int cursor_column = 1;
+};
+
+LaidOut laid_out(const std::vector<std::string>& finished, const std::string& cursors_line, int width) {
+    LaidOut out;
+    for (const std::string& line : finished) {
+        const std::vector<std::string> rows = wrapped_rows(line, width, false);
+        out.rows.insert(out.rows.end(), rows.begin(), rows.end());
+    }
+    const std::vector<std::string> rows = wrapped_rows(cursors_line, width, true);
+    out.cursor_row = static_cast<int>(out.rows.size() + rows.size()) - 1;
+    out.cursor_column = static_cast<int>(characters_of(cursors_line).size() % static_cast<std::size_t>(width)) + 1;
+    out.rows.insert(out.rows.end(), rows.begin(), rows.end());
+    return out;
+}
+
+// The `height` rows of `all` from row `top` (from 0), with empty ones past its end.
+std::vector<std::string> rows_from(const std::vector<std::string>& all, int top, int height) {
+    std::vector<std::string> rows;
+    for (int i = top; i < top + height; ++i)
+        rows.push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : "");
+    return rows;
+}
+
+}  // namespace
+
+TEST(TerminalPaths, InANarrowerWindowTheTypedLineIsWholeAndBackspaceTakesBackWhatItErases) {
+    // 50 Cyrillic and 40 Latin letters typed at heapsort's prompt wrap at 80. In a narrower window,
+    // resized while the program waits or while it is stopped, the screen comes back as that window
+    // would show it written at its width: rows wrapped, the typed line whole, the cursor after it;
+    // Backspace then takes back on the screen what it takes from the line. Back at 80x25 the screen
+    // is the one of a window never resized.
+    std::string typed;
+    for (int i = 0; i < 5; ++i) typed += "абвгдежзий";
+    typed += std::string(40, 'q');
+    struct Case {
+        int width, height;
+        bool stopped;
+    };
+    for (const Case c : {Case{60, 15, false}, Case{60, 15, true}, Case{40, 10, false}, Case{40, 10, true}}) {
+        const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                  (c.stopped ? ", stopped, resized, fg" : ", resized");
+        const Recorded recorded = start_recorded("heapsort", "", c.stopped);
+        const std::vector<std::string> screen = capture_screen(recorded.session);
+        const auto [column, line] = cursor_position(recorded.session);
+        const std::vector<std::string> finished(screen.begin(), screen.begin() + (line - 1));
+        const std::string& prompt = screen[static_cast<std::size_t>(line - 1)];
+        ASSERT_EQ(static_cast<int>(characters_of(prompt).size()) + 1, column) << label;
+        send_keys(recorded.session, typed, true);
+        ASSERT_TRUE(wait_for_text(recorded.session, std::string(10, 'q'), 10s)) << label;
+        if (c.stopped) {
+            send_keys(recorded.session, "C-z");
+            ASSERT_TRUE(wait_for_text(recorded.session, "Stopped", 10s)) << label;
+        }
+        resize_pane(recorded.session, c.width, c.height);
+        if (c.stopped) {
+            send_keys(recorded.session, "clear; fg", true);
+            send_keys(recorded.session, "Enter");
+        }
+        const LaidOut whole = laid_out(finished, prompt + typed, c.width);
+        const int top = whole.cursor_row >= c.height ? whole.cursor_row - c.height + 1 : 0;
+        expect_screen_and_cursor(recorded.session, rows_from(whole.rows, top, c.height),
+                                 std::make_pair(whole.cursor_column, whole.cursor_row - top + 1), label);
+        for (int i = 0; i < 12; ++i) send_keys(recorded.session, "BSpace");
+        const std::vector<std::string> letters = characters_of(typed);
+        std::string left;
+        for (std::size_t i = 0; i + 12 < letters.size(); ++i) left += letters[i];
+        const LaidOut erased = laid_out(finished, prompt + left, c.width);
+        expect_screen_and_cursor(recorded.session, rows_from(erased.rows, top, c.height),
+                                 std::make_pair(erased.cursor_column, erased.cursor_row - top + 1), label);
+        resize_pane(recorded.session, 80, 25);
+        const LaidOut native = laid_out(finished, prompt + left, 80);
+        expect_screen_and_cursor(recorded.session, native.rows,
+                                 std::make_pair(native.cursor_column, native.cursor_row + 1), label);
+        send_keys(recorded.session, "Enter");
+        expect_end(recorded, "exit 0", label);
+    }
 }
 
 TEST(TerminalPaths, CtrlZStopsTheProgramUnderSttyIsigToo) {
