@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <initializer_list>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "testsupport/polling.hpp"
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
+#include "testsupport/stack_report.hpp"
 #include "testsupport/tmux_session.hpp"
 
 namespace {
@@ -52,16 +52,6 @@ int occurrences(const std::string& bytes, const std::string& text) {
     int count = 0;
     for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) ++count;
     return count;
-}
-
-// The function the instruction at `offset` belongs to, by the symbols of `program`.
-std::string function_at(const std::string& program, const std::string& offset) {
-    Launch launch;
-    launch.program = from_environment("TEST_ADDR2LINE");
-    launch.arguments = {"-f", "-C", "-e", program, offset};
-    launch.input = Stream::null;
-    const std::string symbols = run_program(launch).output;
-    return symbols.substr(0, symbols.find('\n'));
 }
 
 }  // namespace
@@ -154,15 +144,6 @@ TEST(QemuEdition, RunawayRecursionUnderASmallStackStopsWith202AtTheRecursingFunc
         launch.input = Stream::terminal;
         launch.output = Stream::terminal;
         const Outcome outcome = run_program(launch, deadline);
-        EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
-        EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
-        EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
-        std::smatch parts;
-        ASSERT_TRUE(
-            std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
-            << label << ": " << outcome.error;
-        EXPECT_NE(function_at(probe.arguments.front(), parts[1]).find("descend"), std::string::npos) << label;
-        EXPECT_NE(outcome.output.find("глубже"), std::string::npos) << label << ": what was buffered is written first";
-        EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
+        expect_stack_stop(outcome, probe.arguments.front(), from_environment("TEST_ADDR2LINE"), label);
     }
 }

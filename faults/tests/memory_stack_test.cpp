@@ -9,6 +9,7 @@
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "testsupport/stack_report.hpp"
 
 namespace {
 
@@ -21,16 +22,6 @@ Launch probe(const char* mode) {
     launch.input = Stream::terminal;
     launch.output = Stream::terminal;
     return launch;
-}
-
-// The function the instruction at "program+0xOFFSET" belongs to, by the symbols of the program.
-std::string function_at(const std::string& program, const std::string& offset) {
-    Launch launch;
-    launch.program = "addr2line";
-    launch.arguments = {"-f", "-C", "-e", program, offset};
-    launch.input = Stream::null;
-    const std::string symbols = run_program(launch).output;
-    return symbols.substr(0, symbols.find('\n'));
 }
 
 class MemoryOfEachProgram : public testing::TestWithParam<ProgramCase> {};
@@ -105,16 +96,7 @@ TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {
         launch.arguments = {"-c", command};
         const Outcome outcome = run_program(launch, std::chrono::seconds(30));
         const std::string label = std::string("stack limit ") + (*stack ? stack : "as found");
-        EXPECT_TRUE(outcome.finished) << label << ": " << describe(outcome);
-        EXPECT_EQ(outcome.signal, 0) << label << ": " << describe(outcome);
-        EXPECT_EQ(outcome.exit_status, 202) << label << ": " << describe(outcome);
-        std::smatch parts;
-        ASSERT_TRUE(
-            std::regex_match(outcome.error, parts, std::regex("Runtime error 202 at fault_probe\\+(0x[0-9a-f]+)\\.\n")))
-            << label << ": " << outcome.error;
-        EXPECT_NE(function_at(probe_path, parts[1]).find("descend"), std::string::npos) << label;
-        EXPECT_NE(outcome.output.find("глубже"), std::string::npos) << label << ": what was buffered is written first";
-        EXPECT_TRUE(same_settings(outcome.before, outcome.after)) << label << ": terminal not restored";
+        expect_stack_stop(outcome, probe_path, "addr2line", label);
     }
 }
 
