@@ -232,9 +232,13 @@
     return event.keyCode === 86 && (ctrl || command);
   }
 
+  // Tab by its key or, where the engine names no key for it, by its code: WebKitGTK gives Shift+Tab
+  // as the key "Unidentified" (the code is still Tab).
+  const isTab = (event) => event.key === 'Tab' || event.code === 'Tab';
+
   // Returns false for a key that xterm.js is to leave to the browser.
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.key === 'Tab') return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
+    if (isTab(event)) return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
     if (copyKey(event) && terminal.hasSelection()) {
       if (event.type === 'keydown') {
         event.preventDefault();
