@@ -18,6 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { clipboardText, engine, engineLacks, exitUnlessDrivable, launch, openPage, putOnClipboard, readScreen }
   from './browser.mjs';
+import { printedRuns } from './pdf_text.mjs';
 
 exitUnlessDrivable();
 
@@ -877,6 +878,32 @@ for (const medium of media) {
     });
   });
 }
+
+// The page as the engine prints it, to a PDF: every text on the paper (backgrounds dropped, as browsers
+// print) at least 7:1 on white, the screen's rows there in the terminal's font, the page's text and
+// every program's name there too. An engine darkens text too light for the paper of its own accord
+// (Firefox to black, Chromium light greys only), so the print medium's own colours are the test above.
+test('printed, the rows are black on white and the text of the page is on the paper', {skip: engineLacks('print')},
+     async () => {
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await waitForRows(tab, padded(heapsort.screen));
+    const intro = await tab.$eval('aside p', (paragraph) => paragraph.textContent);
+    const runs = printedRuns(Buffer.from(await tab.pdf()));
+    const bare = (text) => text.replace(/\s+/g, '');
+    for (const run of runs.filter((each) => each.text.trim() !== '')) {
+      const ratio = contrast(run.colour, [255, 255, 255]);
+      assert.ok(ratio >= 7, `printed "${run.text.slice(0, 20)}" in ${run.colour}, ${ratio.toFixed(2)}:1`);
+    }
+    const monospaced = bare(runs.filter((run) => /mono/i.test(run.font)).map((run) => run.text).join(''));
+    for (const row of heapsort.screen.filter((line) => line.trim() !== '')) {
+      assert.ok(monospaced.includes(bare(row)), `the printed rows lack "${row}"`);
+    }
+    const printed = bare(runs.map((run) => run.text).join(''));
+    assert.ok(printed.includes(bare(intro)), "the page's text on the paper");
+    for (const name of programOrder) assert.ok(printed.includes(name), `${name}'s button on the paper`);
+  });
+});
 
 test('?program= and #program= start a program, a choice is kept in the address, a wrong name is quoted', async () => {
   const choices = programOrder.join(', ');
