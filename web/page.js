@@ -232,9 +232,13 @@
     return event.keyCode === 86 && (ctrl || command);
   }
 
+  // Tab by its key or, where the engine names no key for it, by its code: WebKitGTK gives Shift+Tab
+  // as the key "Unidentified" (the code is still Tab).
+  const isTab = (event) => event.key === 'Tab' || event.code === 'Tab';
+
   // Returns false for a key that xterm.js is to leave to the browser.
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.key === 'Tab') return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
+    if (isTab(event)) return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
     if (copyKey(event) && terminal.hasSelection()) {
       if (event.type === 'keydown') {
         event.preventDefault();
@@ -273,6 +277,13 @@
   };
   const printing = window.matchMedia('print');
 
+  // The width the engine draws the 80 columns in at `size`: more than the font's measure foretells
+  // where it draws each column a whole number of pixels wide (WebKitGTK: 4 px at 6 px text).
+  function drawnWidth(size) {
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+    return screenElement.offsetWidth;
+  }
+
   function fitFont() {
     const frame = getComputedStyle(terminalBox);
     const padding = parseFloat(frame.paddingLeft) + parseFloat(frame.paddingRight);
@@ -280,12 +291,18 @@
     const width = (printing.matches ? printedWidth : screenSection.clientWidth) - padding;
     // Room for the note and buttons above the screen and the status below it.
     const height = printing.matches ? Infinity : window.innerHeight - 10 * rem;
-    const fits = (size) => Math.ceil(size * cellRatio.width * terminal.cols) <= width;
     let size = Math.min(width / (terminal.cols * cellRatio.width), height / (terminal.rows * cellRatio.height),
                         fontLimits.most);
     size = Math.max(fontLimits.least, Math.floor(size * 4) / 4);
-    while (size > fontLimits.least && !fits(size)) size -= 0.25;
-    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+    while (size > fontLimits.least && drawnWidth(size) > width) size -= 0.25;
+    // Still too wide at the least font (whole-pixel columns in a phone's width): the screen is scaled
+    // down to the room, the space it leaves given back to the page.
+    const drawn = drawnWidth(size);
+    const scale = drawn > width ? width / drawn : 1;
+    terminalBox.style.transform = scale === 1 ? '' : `scale(${scale})`;
+    terminalBox.style.transformOrigin = scale === 1 ? '' : '0 0';
+    terminalBox.style.marginRight = scale === 1 ? '' : `${-(1 - scale) * terminalBox.offsetWidth}px`;
+    terminalBox.style.marginBottom = scale === 1 ? '' : `${-(1 - scale) * terminalBox.offsetHeight}px`;
   }
   fitFont();
   new ResizeObserver(fitFont).observe(screenSection);

@@ -43,12 +43,16 @@ const lacking = {
     accessibility: "puppeteer-core's accessibility snapshot needs the DevTools protocol, which Firefox lacks",
     // puppeteer-core leaves hasTouch and isMobile out for Firefox without a word: a test must not rely on them.
     touch: 'puppeteer-core over WebDriver BiDi gives Firefox no touch screen and no phone (hasTouch, isMobile)',
+    keyCommands: "puppeteer-core gives a key the editing command of a Mac's menu (Paste for Cmd+V) only over " +
+                 'the DevTools protocol, and Firefox on Linux pastes on no Cmd key',
   },
   webkit: {
     mediaType: 'classic WebDriver, all that WebKitWebDriver speaks, has no emulation of a media type',
     accessibility: "classic WebDriver gives only an element's computed role and label, no accessibility tree",
     touch: 'WebKitGTK under WebDriver has no emulation of a touch screen or a phone',
     print: "WebKitWebDriver has no command to print a page (WebDriver's Print Page): what it prints is not seen",
+    keyCommands: "classic WebDriver gives a key no editing command of a Mac's menu (Paste for Cmd+V), and " +
+                 'WebKitGTK pastes on no Cmd key',
     newDocumentScript: "classic WebDriver runs no script before a page's own (evaluateOnNewDocument): nothing a " +
                        'page reads at its start, such as navigator.platform, can be made to differ',
     // A test reads the clipboard by clipboardText() instead, in every engine.

@@ -16,7 +16,9 @@ import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { engine, exitUnlessDrivable, launch, openPage, readScreen } from './browser.mjs';
+import { clipboardText, engine, engineLacks, exitUnlessDrivable, launch, openPage, putOnClipboard, readScreen }
+  from './browser.mjs';
+import { printedRuns } from './pdf_text.mjs';
 
 exitUnlessDrivable();
 
@@ -29,12 +31,6 @@ const heapsort = lineRuns.find((run) => run.program === 'heapsort');
 const faultsUrl = pathToFileURL(process.env.FAULTS_PAGE).href;
 
 // What the tests ask of the browser beyond driving a page, one engine's way each.
-
-// Lets pages of `origin` read and write the clipboard without asking.
-async function grantClipboard(origin) {
-  const permissions = ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write'];
-  await browser.defaultBrowserContext().overridePermissions(origin, permissions);
-}
 
 // The tab's accessibility tree as the browser gives it to a screen reader, flattened: {role, name,
 // pressed, text} for every node, its text that of the text nodes under it.
@@ -234,18 +230,21 @@ test('hashprobe shows the screen of every key and ends with its exit item', asyn
 
 // On a Mac, Option with a key is Alt with it, as a terminal's "Option as Meta" makes it: without that a
 // Mac's browser takes Option+M as the character µ, which hashprobe answers with its bare menu.
-test("hashprobe's Alt forms act as its menu keys, also as Option on a Mac", async () => {
-  const stepFor = (key) => hashprobe.steps.filter((step) => step.key === key);
-  // The steps' screens in their order: the table before the probes, the probes, the filled table.
-  const [emptyTable, filledTable] = stepFor('2');
-  const [probes] = stepFor('1');
-  const alt = [
-    {chord: 'Alt+KeyM', acts_as: emptyTable},
-    {chord: 'Alt+KeyN', acts_as: probes},
-    {chord: 'Alt+KeyM', acts_as: filledTable},
-  ];
-  const platforms = [{name: 'as it is', emulate: null}, {name: 'on a Mac', emulate: emulateMac}];
-  for (const platform of platforms) {
+const platforms = [
+  {name: 'as it is', emulate: null},
+  {name: 'as Option on a Mac', emulate: emulateMac, skip: engineLacks('newDocumentScript')},
+];
+for (const platform of platforms) {
+  test(`hashprobe's Alt forms act as its menu keys, ${platform.name}`, {skip: platform.skip}, async () => {
+    const stepFor = (key) => hashprobe.steps.filter((step) => step.key === key);
+    // The steps' screens in their order: the table before the probes, the probes, the filled table.
+    const [emptyTable, filledTable] = stepFor('2');
+    const [probes] = stepFor('1');
+    const alt = [
+      {chord: 'Alt+KeyM', acts_as: emptyTable},
+      {chord: 'Alt+KeyN', acts_as: probes},
+      {chord: 'Alt+KeyM', acts_as: filledTable},
+    ];
     const url = `${pageUrl}?program=hashprobe`;
     await withProgram('hashprobe', async (tab) => {
       if (platform.emulate !== null) {
@@ -262,8 +261,8 @@ test("hashprobe's Alt forms act as its menu keys, also as Option on a Mac", asyn
       await press(tab, 'Alt+Comma');
       statusOnce(await waitForStatus(tab), 0);
     }, url);
-  }
-});
+  });
+}
 
 test('Ctrl+Z and Ctrl+\\ stop and quit nothing in a page and are no keys', async () => {
   // Any key but the menu's own shows the bare menu: a control key that reached hashprobe would.
@@ -507,12 +506,17 @@ test('a keyboard alone reaches every program and Run again, and leaves the scree
   const [emptyTable] = hashprobe.steps.filter((step) => step.key === '2');
   const menuCursor = [1, hashprobe.menu.cursor_line];
   await withProgram('', async (tab) => {
+    // The terminal is the page's last stop while no program runs: a stop is put after it, so that the
+    // walk never goes past the end of the page, where each browser takes the focus somewhere else.
+    await tab.evaluate(() => {
+      const stop = document.createElement('button');
+      stop.id = 'after-page';
+      document.body.append(stop);
+    });
     // The list first; with no program running the terminal passes Tab on.
-    const fromLoad = await focusWalk(tab, 'Tab', programOrder.length + 3);
-    assert.deepEqual(fromLoad.slice(0, programOrder.length + 2), [...programOrder, 'copy-screen', 'terminal'],
-                     'Tab from the start of the page');
-    assert.notEqual(fromLoad.at(-1), 'terminal', 'Tab leaves the terminal while no program runs');
-    assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 2).then((seen) => seen.slice(-1)), ['copy-screen'],
+    assert.deepEqual(await focusWalk(tab, 'Tab', programOrder.length + 3),
+                     [...programOrder, 'copy-screen', 'terminal', 'after-page'], 'Tab from the start of the page');
+    assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 2), ['terminal', 'copy-screen'],
                      'Shift+Tab back over the idle terminal');
 
     await focusWalk(tab, 'Shift+Tab', programOrder.length);
@@ -547,18 +551,17 @@ test('a keyboard alone reaches every program and Run again, and leaves the scree
   }, pageUrl);
 });
 
-// Waits until the clipboard holds `text` (or the deadline passes) and returns what it holds.
-async function waitForClipboard(tab, text) {
-  const until = Date.now() + deadlineMs;
-  for (;;) {
-    const held = await tab.evaluate(() => navigator.clipboard.readText());
-    if (held === text || Date.now() > until) return held;
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
+// Once the page says it has copied `what` (its note beside the screen, set when the copy is done), what
+// the clipboard holds.
+async function copiedText(tab, what) {
+  await tab.waitForFunction((said) => document.getElementById('copied').textContent === said,
+                            {timeout: deadlineMs}, `Copied ${what}.`);
+  return clipboardText(browser);
 }
 
+const rowsText = (lines) => lines.map((line) => `${line}\n`).join('');
+
 test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the rows', async () => {
-  const rows = (lines) => lines.map((line) => `${line}\n`).join('');
   const x = (count) => 'x'.repeat(count);
   const pastes = [
     {chord: 'Control+KeyV', text: 'abc', echo: 'abc'},
@@ -568,7 +571,6 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
     {chord: 'Control+KeyV', text: 'ab\ncd', echo: 'ab', ends: true},
   ];
   await countingServer(async (origin) => {
-    await grantClipboard(origin);
     const url = `${origin}/page.html?program=heapsort`;
     await withProgram('heapsort', async (tab) => {
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
@@ -578,7 +580,7 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
       });
       assert.ok(selected.includes(heapsort.screen[0].trim()), 'the selection holds the first row');
       await press(tab, 'Control+KeyC');
-      assert.equal(await waitForClipboard(tab, selected), selected, 'the clipboard after Ctrl+C');
+      assert.equal(await copiedText(tab, 'the selection'), selected, 'the clipboard after Ctrl+C');
       assert.equal(await tab.evaluate(() => window.algorithmScreens.terminal.hasSelection()), false,
                    'the selection once copied');
       await settle(tab);
@@ -587,32 +589,13 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
       assert.equal(shown.status, '', 'Ctrl+C with a selection leaves the program running');
 
       await tab.click('#copy-screen');
-      assert.equal(await waitForClipboard(tab, rows(heapsort.screen)), rows(heapsort.screen), 'Copy screen');
-    }, url);
-
-    await withProgram('heapsort', async (tab) => {
-      await emulateMac(tab);
-      await tab.goto(url);
-      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
-      const selected = await tab.evaluate(() => {
-        window.algorithmScreens.terminal.selectLines(0, 0);
-        return window.algorithmScreens.terminal.getSelection();
-      });
-      assert.match(await tab.$eval('#screen-note', (note) => note.textContent), /Cmd\+C copies .* Cmd\+V\s+pastes/,
-                   "the note beside the screen names a Mac's keys");
-      await pressCommand(tab, 'KeyC');
-      assert.equal(await waitForClipboard(tab, selected), selected, 'the clipboard after Cmd+C');
-      await tab.evaluate(() => navigator.clipboard.writeText('mac'));
-      await pressCommand(tab, 'KeyV', 'paste');
-      const screen = withEcho(heapsort.screen, heapsort.cursor[1], 'mac');
-      const cursor = [4, heapsort.cursor[1]];
-      assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, 'after Cmd+V on a Mac');
+      assert.equal(await copiedText(tab, 'the screen'), rowsText(heapsort.screen), 'Copy screen');
     }, url);
 
     for (const c of pastes) {
       await withProgram('heapsort', async (tab) => {
         await waitForScreen(tab, heapsort.screen, heapsort.cursor);
-        await tab.evaluate((text) => navigator.clipboard.writeText(text), c.text);
+        await putOnClipboard(browser, c.text);
         await press(tab, c.chord);
         const screen = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
         const echoLength = [...c.echo].length;
@@ -626,6 +609,34 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
         }
       }, url);
     }
+  });
+});
+
+test("on a Mac Cmd+C copies and Cmd+V pastes, as the note beside the screen says", {
+  skip: engineLacks('newDocumentScript'),
+}, async (t) => {
+  await countingServer(async (origin) => {
+    const url = `${origin}/page.html?program=heapsort`;
+    await withProgram('heapsort', async (tab) => {
+      await emulateMac(tab);
+      await tab.goto(url);
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      const selected = await tab.evaluate(() => {
+        window.algorithmScreens.terminal.selectLines(0, 0);
+        return window.algorithmScreens.terminal.getSelection();
+      });
+      assert.match(await tab.$eval('#screen-note', (note) => note.textContent), /Cmd\+C copies .* Cmd\+V\s+pastes/,
+                   "the note beside the screen names a Mac's keys");
+      await pressCommand(tab, 'KeyC');
+      assert.equal(await copiedText(tab, 'the selection'), selected, 'the clipboard after Cmd+C');
+      await t.test('Cmd+V pastes', {skip: engineLacks('keyCommands')}, async () => {
+        await putOnClipboard(browser, 'mac');
+        await pressCommand(tab, 'KeyV', 'paste');
+        const screen = withEcho(heapsort.screen, heapsort.cursor[1], 'mac');
+        const cursor = [4, heapsort.cursor[1]];
+        assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, 'after Cmd+V on a Mac');
+      });
+    }, url);
   });
 });
 
@@ -693,7 +704,9 @@ test('all 80 columns are in view from a 320-pixel phone to a 4K monitor, the lis
   }
 });
 
-test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+C have buttons', async () => {
+test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+C have buttons', {
+  skip: engineLacks('touch'),
+}, async () => {
   const touchKey = (name) => `.touch-keys button[data-bytes="${name === 'Escape' ? 27 : 3}"]`;
   await withProgram('heapsort', async (tab) => {
     assert.equal(await tab.$eval('.touch-keys', (keys) => getComputedStyle(keys).display), 'none',
@@ -723,7 +736,52 @@ test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+
   });
 });
 
-test("the accessibility tree holds the screen's rows, the buttons' names and pressed state, and the end", async () => {
+// What a screen reader is given, as the page's elements say it in every engine: the screen's rows in a
+// list that is neither hidden from the accessibility tree nor out of the layout (only out of sight), kept
+// as the screen changes; the program buttons' names and pressed state; the end in a live region.
+test("the page mirrors the screen's rows for screen readers, and says the buttons' state and the end", async () => {
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    const mirror = async (lines) => {
+      const want = JSON.stringify(padded(lines));
+      await tab.waitForFunction((wanted) => JSON.stringify(Array.from(document.querySelectorAll('#screen-rows > li'),
+                                                                      (item) => item.textContent.replace(/ +$/, '')))
+                                            === wanted, {timeout: deadlineMs}, want).catch(() => {});
+      return tab.$$eval('#screen-rows > li', (items) => items.map((item) => item.textContent.replace(/ +$/, '')));
+    };
+    const list = await tab.$eval('#screen-rows', (element) => {
+      const hidden = [];
+      for (let at = element; at !== null; at = at.parentElement) {
+        const style = getComputedStyle(at);
+        if (at.getAttribute('aria-hidden') === 'true' || at.hidden || style.display === 'none' ||
+            style.visibility === 'hidden') {
+          hidden.push(at.id || at.tagName);
+        }
+      }
+      return {role: element.getAttribute('role') ?? {UL: 'list', OL: 'list'}[element.tagName],
+              itemRoles: [...new Set(Array.from(element.children, (item) => item.getAttribute('role') ??
+                                                                            {LI: 'listitem'}[item.tagName]))],
+              name: element.getAttribute('aria-label'), live: element.getAttribute('aria-live'), hidden};
+    });
+    assert.deepEqual(list, {role: 'list', itemRoles: ['listitem'], name: "The screen's rows", live: 'polite',
+                            hidden: []}, "the list of the screen's rows");
+    assert.deepEqual(await mirror(heapsort.screen), padded(heapsort.screen), "the screen's rows in the list");
+    await tab.keyboard.type('ab');
+    const typed = withEcho(heapsort.screen, heapsort.cursor[1], 'ab');
+    assert.deepEqual(await mirror(typed), padded(typed), 'the list after typing');
+    const buttons = await tab.$$eval('#programs button', (elements) => elements.map((button) => [
+      button.textContent.trim(), button.getAttribute('aria-pressed')]));
+    assert.deepEqual(buttons, programOrder.map((name) => [name, String(name === 'heapsort')]), 'the program buttons');
+    await press(tab, 'Enter');
+    statusOnce(await waitForStatus(tab), 0);
+    const status = await tab.$eval('#status', (line) => [line.getAttribute('role'), line.textContent]);
+    assert.deepEqual(status, ['status', 'exit status 0'], 'the end is said in a live region');
+  });
+});
+
+test("the accessibility tree holds the screen's rows, the buttons' names and pressed state, and the end", {
+  skip: engineLacks('accessibility'),
+}, async () => {
   await withProgram('heapsort', async (tab) => {
     await waitForScreen(tab, heapsort.screen, heapsort.cursor);
     await waitForRows(tab, padded(heapsort.screen));
@@ -786,15 +844,17 @@ async function colours(tab, selector, printed) {
   }, printed);
 }
 
-test('the page and the screen are readable on screen and printed, black rows on white on paper', async () => {
-  const media = [
-    {name: 'screen', least: 4.5, printed: false},
-    {name: 'print', least: 7, printed: true},
-  ];
-  for (const medium of media) {
+// On screen, the medium every engine shows a page in; printed, by the emulation of the print medium.
+const media = [
+  {name: 'screen', least: 4.5, printed: false},
+  {name: 'print', least: 7, printed: true, skip: engineLacks('mediaType')},
+];
+for (const medium of media) {
+  test(`the page and the screen are readable in the ${medium.name} medium` +
+       `${medium.printed ? ', black rows on white on paper' : ''}`, {skip: medium.skip}, async () => {
     await withProgram('heapsort', async (tab) => {
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
-      await tab.emulateMediaType(medium.name);
+      if (medium.printed) await tab.emulateMediaType(medium.name);
       await nextFrames(tab);
       const rowSpans = await colours(tab, '.xterm-rows > div, .xterm-rows span', medium.printed);
       assert.ok(rowSpans.length >= heapsort.screen.filter((line) => line.trim() !== '').length, 'the rows are there');
@@ -816,7 +876,33 @@ test('the page and the screen are readable on screen and printed, black rows on 
         assert.notEqual(aside, 'none', "the page's text is printed");
       }
     });
-  }
+  });
+}
+
+// The page as the engine prints it, to a PDF: every text on the paper (backgrounds dropped, as browsers
+// print) at least 7:1 on white, the screen's rows there in the terminal's font, the page's text and
+// every program's name there too. An engine darkens text too light for the paper of its own accord
+// (Firefox to black, Chromium light greys only), so the print medium's own colours are the test above.
+test('printed, the rows are black on white and the text of the page is on the paper', {skip: engineLacks('print')},
+     async () => {
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await waitForRows(tab, padded(heapsort.screen));
+    const intro = await tab.$eval('aside p', (paragraph) => paragraph.textContent);
+    const runs = printedRuns(Buffer.from(await tab.pdf()));
+    const bare = (text) => text.replace(/\s+/g, '');
+    for (const run of runs.filter((each) => each.text.trim() !== '')) {
+      const ratio = contrast(run.colour, [255, 255, 255]);
+      assert.ok(ratio >= 7, `printed "${run.text.slice(0, 20)}" in ${run.colour}, ${ratio.toFixed(2)}:1`);
+    }
+    const monospaced = bare(runs.filter((run) => /mono/i.test(run.font)).map((run) => run.text).join(''));
+    for (const row of heapsort.screen.filter((line) => line.trim() !== '')) {
+      assert.ok(monospaced.includes(bare(row)), `the printed rows lack "${row}"`);
+    }
+    const printed = bare(runs.map((run) => run.text).join(''));
+    assert.ok(printed.includes(bare(intro)), "the page's text on the paper");
+    for (const name of programOrder) assert.ok(printed.includes(name), `${name}'s button on the paper`);
+  });
 });
 
 test('?program= and #program= start a program, a choice is kept in the address, a wrong name is quoted', async () => {
