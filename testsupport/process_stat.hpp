@@ -6,10 +6,10 @@
 // fields are counted from the last ')': the state is field 3, the parent 4, the exit status 52.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,11 +24,18 @@ struct ProcessStat {
 inline ProcessStat process_stat(pid_t pid) {
     ProcessStat stat;
     if (pid <= 0) return stat;
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size()) return stat;
-    std::istringstream words(text.substr(close + 2));
+    // Read by the system's calls: a process that ends between the open and the read makes the read
+    // fail (ESRCH), which a stream reports by throwing; here it is a process no longer there.
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return stat;
+    char buffer[1024];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (got <= 0) return stat;
+    const std::string text(buffer, static_cast<std::size_t>(got));
+    const std::size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= text.size()) return stat;
+    std::istringstream words(text.substr(name_end + 2));
     std::vector<std::string> fields;  // from field 3 on
     for (std::string field; words >> field;) fields.push_back(field);
     if (fields.size() < 2) return stat;
