@@ -277,6 +277,17 @@
   };
   const printing = window.matchMedia('print');
 
+  // The scrollback's bar, where the engine draws one beside the content (Firefox; Chromium and WebKit
+  // outside a test's headless window), lies over the terminal's right edge: the terminal is made wider
+  // by the bar, so that the bar takes room of its own beside the 80 columns instead of their last.
+  const terminalElement = terminalBox.querySelector('.xterm');
+  const viewportElement = terminalBox.querySelector('.xterm-viewport');
+  function roomForScrollBar() {
+    const bar = viewportElement.offsetWidth - viewportElement.clientWidth;
+    terminalElement.style.paddingRight = bar > 0 ? `${bar}px` : '';
+    return bar;
+  }
+
   // The width the engine draws the 80 columns in at `size`: more than the font's measure foretells
   // where it draws each column a whole number of pixels wide (WebKitGTK: 4 px at 6 px text).
   function drawnWidth(size) {
@@ -288,7 +299,7 @@
     const frame = getComputedStyle(terminalBox);
     const padding = parseFloat(frame.paddingLeft) + parseFloat(frame.paddingRight);
     const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    const width = (printing.matches ? printedWidth : screenSection.clientWidth) - padding;
+    const width = (printing.matches ? printedWidth : screenSection.clientWidth) - padding - roomForScrollBar();
     // Room for the note and buttons above the screen and the status below it.
     const height = printing.matches ? Infinity : window.innerHeight - 10 * rem;
     let size = Math.min(width / (terminal.cols * cellRatio.width), height / (terminal.rows * cellRatio.height),

@@ -655,9 +655,14 @@ async function measureScreen(tab) {
       left = Math.min(left, range.getBoundingClientRect().left);
       right = Math.max(right, range.getBoundingClientRect().right);
     }
+    // The right edge of what the scrollback's bar leaves uncovered, as drawn (a scaled screen included).
+    const viewport = document.querySelector('.xterm-viewport');
+    const drawnScale = box(viewport).width / viewport.offsetWidth;
+    const uncovered = box(viewport).right - (viewport.offsetWidth - viewport.clientWidth) * drawnScale;
     return {
       left,
       right,
+      uncovered,
       width: document.documentElement.clientWidth,
       pageWidth: document.documentElement.scrollWidth,
       fontSize: window.algorithmScreens.terminal.options.fontSize,
@@ -696,6 +701,9 @@ test('all 80 columns are in view from a 320-pixel phone to a 4K monitor, the lis
       assert.ok(shown.left >= 0 && shown.right <= shown.width,
                 `the rows' text, ${shown.left} to ${shown.right}, ${at}`);
       assert.ok(shown.right - shown.left >= 0.9 * shown.screen.width, `the full row spans the screen ${at}`);
+      // A glyph may reach a pixel past its cell: a bar over no more than a quarter of a column hides none.
+      assert.ok(shown.right <= shown.uncovered + shown.screen.width / shown.columns / 4,
+                `the scroll bar, from ${shown.uncovered}, covers the rows' text up to ${shown.right} ${at}`);
       assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways ${at}: ${shown.pageWidth} wide`);
       assert.ok(shown.fontSize >= 6, `font ${shown.fontSize} ${at}`);
       if (size.list === 'below') assert.ok(shown.list.top >= shown.screen.bottom, `the list below the screen ${at}`);
