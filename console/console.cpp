@@ -15,10 +15,6 @@
 #include "console/output.hpp"
 #include "console/platform.hpp"
 
-namespace console_internal {
-Platform platform = native_platform;
-}  // namespace console_internal
-
 using namespace console_internal;
 
 #if defined(__EMSCRIPTEN__)

@@ -12,8 +12,6 @@ namespace console_internal {
 
 OutputState output;
 
-ScreenOperations screen_operations = platform_screen;
-
 namespace {
 
 // ---- Writing out -----------------------------------------------------------------------------------------

@@ -101,6 +101,8 @@ struct Platform {
     HostCalls host;
 };
 
+// Both defined in the platform's file, and constant-initialised: a constructor of another file's that
+// runs first finds the record in use ready, never all null.
 extern const Platform native_platform;
 extern Platform platform;  // the record in use: native_platform, or a test's
 

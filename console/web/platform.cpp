@@ -104,8 +104,9 @@ int wait_for_input(int fd, int timeout_ms) {
 
 // A terminal (xterm.js in the page) takes the terminal encoder's bytes.
 const ScreenOperations& platform_screen = terminal_encoder;
+constinit ScreenOperations screen_operations = terminal_encoder;
 
-const Platform native_platform = {
+constexpr Platform native_platform = {
     .read = read_keys,
     .write = write_to_page,
     .wait_for_room = page_has_room,
@@ -127,6 +128,9 @@ const Platform native_platform = {
     .let_signals = nothing_to_do,
     .wait_for_input = wait_for_input,
     .host = {}};
+
+// The record in use, constant-initialised from the platform's (platform.hpp).
+constinit Platform platform = native_platform;
 
 }  // namespace console_internal
 

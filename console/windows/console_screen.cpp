@@ -131,9 +131,13 @@ void hold_unit(char16_t unit) {
     ++held.steps[held.count - 1].units;
 }
 
+}  // namespace
+
 // ---- The operations ------------------------------------------------------------------------------------
 
-void show_text(const unsigned char* glyphs, int count) {
+namespace console_screen_operations {
+
+void text(const unsigned char* glyphs, int count) {
     for (int i = 0; i < count; ++i) hold_unit(utf16_glyphs[glyphs[i]]);
 }
 
@@ -151,18 +155,7 @@ int send() {
     return error;
 }
 
-}  // namespace
-
-const ScreenOperations console_screen = {
-    .text = show_text,
-    .carriage_return = carriage_return,
-    .line_feed = line_feed,
-    .backspace = backspace,
-    .bell = bell,
-    .cursor_to = cursor_to,
-    .clear = clear,
-    .send = send,
-};
+}  // namespace console_screen_operations
 
 std::ptrdiff_t write_utf8_text(Handle to, const unsigned char* bytes, std::size_t count) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), count);

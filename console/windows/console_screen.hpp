@@ -19,8 +19,29 @@
 
 namespace console_internal::windows_console {
 
-// The screen operations on standard output's console.
-extern const ScreenOperations console_screen;
+// The screen operations on standard output's console, and their record: a constant, so that the
+// record in use can start as it before any code runs.
+namespace console_screen_operations {
+void text(const unsigned char* glyphs, int count);
+void carriage_return();
+void line_feed();
+void backspace();
+void bell();
+void cursor_to(int line, int column);
+void clear();
+int send();
+}  // namespace console_screen_operations
+
+inline constexpr ScreenOperations console_screen = {
+    .text = console_screen_operations::text,
+    .carriage_return = console_screen_operations::carriage_return,
+    .line_feed = console_screen_operations::line_feed,
+    .backspace = console_screen_operations::backspace,
+    .bell = console_screen_operations::bell,
+    .cursor_to = console_screen_operations::cursor_to,
+    .clear = console_screen_operations::clear,
+    .send = console_screen_operations::send,
+};
 
 // Writes UTF-8 text (a failure report) to a console as UTF-16, every character as it is. Returns
 // `count`, or -1 with errno set.

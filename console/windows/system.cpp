@@ -169,28 +169,34 @@ bool is_console(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-const Platform native_platform = {.read = read_handle,
-                                  .write = write_handle,
-                                  .wait_for_room = writes_wait_by_themselves,
-                                  .is_terminal = is_console_stream,
-                                  .is_open = handle_is_open,
-                                  .discard_input = flush_console_input,
-                                  .window_size = console_window_size,
-                                  .load_address = module_address,
-                                  .program_name = module_file_name,
-                                  .exit = exit_process,
-                                  .enter_terminal = windows_terminal::enter_terminal,
-                                  .restore_terminal = windows_terminal::restore_terminal,
-                                  .enter_program_mode = windows_terminal::enter_program_mode,
-                                  .answer_signals = windows_terminal::answer_signals,
-                                  .guard_stack = windows_terminal::guard_stack,
-                                  .break_key = windows_terminal::break_key,
-                                  .signal_control_key = windows_terminal::signal_control_key,
-                                  .hold_signals = windows_terminal::hold_signals,
-                                  .let_signals = windows_terminal::let_signals,
-                                  .wait_for_input = windows_terminal::wait_for_input,
-                                  .host = {}};
+constexpr Platform native_platform = {
+    .read = read_handle,
+    .write = write_handle,
+    .wait_for_room = writes_wait_by_themselves,
+    .is_terminal = is_console_stream,
+    .is_open = handle_is_open,
+    .discard_input = flush_console_input,
+    .window_size = console_window_size,
+    .load_address = module_address,
+    .program_name = module_file_name,
+    .exit = exit_process,
+    .enter_terminal = windows_terminal::enter_terminal,
+    .restore_terminal = windows_terminal::restore_terminal,
+    .enter_program_mode = windows_terminal::enter_program_mode,
+    .answer_signals = windows_terminal::answer_signals,
+    .guard_stack = windows_terminal::guard_stack,
+    .break_key = windows_terminal::break_key,
+    .signal_control_key = windows_terminal::signal_control_key,
+    .hold_signals = windows_terminal::hold_signals,
+    .let_signals = windows_terminal::let_signals,
+    .wait_for_input = windows_terminal::wait_for_input,
+    .host = {},
+};
+
+// The record in use, constant-initialised from the platform's (platform.hpp).
+constinit Platform platform = native_platform;
 
 const ScreenOperations& platform_screen = windows_console::console_screen;
+constinit ScreenOperations screen_operations = windows_console::console_screen;
 
 }  // namespace console_internal
