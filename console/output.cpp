@@ -265,27 +265,15 @@ void show_erased(const Screen& shown, Erased erased) {
     }
 }
 
-// Puts the whole screen on a terminal whose window holds all of it.
-void redraw_whole() {
-    const Screen& screen = output.screen;
-    output.window_apart = false;
+// Puts `shown` on the terminal, every line and the cursor: the whole screen on a window that holds all
+// of it, or the window laid out apart from it.
+void draw(const Screen& shown) {
     screen_operations.clear();
-    for (int line = 1; line <= screen.height; ++line) {
+    for (int line = 1; line <= shown.height; ++line) {
         screen_operations.cursor_to(line, 1);
-        screen_operations.text(screen.cells[line - 1], screen.width);
+        screen_operations.text(shown.cells[line - 1], shown.width);
     }
-    screen_operations.cursor_to(screen.line, screen.column);
-}
-
-// Puts the window, laid out apart from the screen, on the terminal.
-void redraw_window() {
-    const Screen& window = output.window;
-    screen_operations.clear();
-    for (int line = 1; line <= window.height; ++line) {
-        screen_operations.cursor_to(line, 1);
-        screen_operations.text(window.cells[line - 1], window.width);
-    }
-    screen_operations.cursor_to(window.line, window.column);
+    screen_operations.cursor_to(shown.line, shown.column);
 }
 
 // True when a window showing `now` shows what a window of `laid_out`'s size shows of it.
@@ -325,7 +313,7 @@ void put_erase_before_cursor() {
     }
     // The character is above the window's top: the window is laid out afresh, without it.
     lay_out(output.screen, output.window, output.window.width, output.window.height);
-    redraw_window();
+    draw(output.window);
 }
 
 void redraw(int window_width, int window_height) {
@@ -333,12 +321,13 @@ void redraw(int window_width, int window_height) {
     output.redrawn_width = window_width;
     output.redrawn_height = window_height;
     if (window_width >= screen.width && window_height >= screen.height) {
-        redraw_whole();
+        output.window_apart = false;
+        draw(screen);
         return;
     }
     output.window_apart = true;
     lay_out(screen, output.window, window_width < screen.width ? window_width : screen.width, window_height);
-    redraw_window();
+    draw(output.window);
 }
 
 void follow_resize(int window_width, int window_height) {
