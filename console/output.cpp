@@ -276,6 +276,21 @@ void draw(const Screen& shown) {
     screen_operations.cursor_to(shown.line, shown.column);
 }
 
+// Makes `laid_out` the window, driven apart from the screen: its size, its cursor and the cells in use
+// (a screen is mostly cells no window of that size uses).
+void take_window(const Screen& laid_out) {
+    Screen& window = output.window;
+    window.width = laid_out.width;
+    window.height = laid_out.height;
+    window.line = laid_out.line;
+    window.column = laid_out.column;
+    for (int line = 0; line < laid_out.height; ++line) {
+        std::memcpy(window.cells[line], laid_out.cells[line], static_cast<std::size_t>(laid_out.width));
+        window.wrapped[line] = laid_out.wrapped[line];
+    }
+    output.window_apart = true;
+}
+
 // True when a window showing `now` shows what a window of `laid_out`'s size shows of it.
 bool shows_the_same(const Screen& now, const Screen& laid_out) {
     if (now.line != laid_out.line || now.column != laid_out.column) return false;
@@ -340,16 +355,18 @@ void follow_resize(int window_width, int window_height) {
         if (output.window_apart || redrawn_for_another) redraw(window_width, window_height);
         return;
     }
+    // Laid out once: compared with what the window shows, then taken as the window, drawn or not.
     static Screen laid_out;  // static: a screen is too large for the stack
     lay_out(screen, laid_out, window_width < screen.width ? window_width : screen.width, window_height);
-    if (redrawn_for_another || !shows_the_same(output.window_apart ? output.window : screen, laid_out)) {
-        redraw(window_width, window_height);
-        return;
-    }
+    const bool shown_already =
+        !redrawn_for_another && shows_the_same(output.window_apart ? output.window : screen, laid_out);
+    take_window(laid_out);
     // Every terminal shows what the window shows now, whatever it does with a resize: it is driven at
     // its new size from here on, with nothing written.
-    output.window = laid_out;
-    output.window_apart = true;
+    if (shown_already) return;
+    output.redrawn_width = window_width;
+    output.redrawn_height = window_height;
+    draw(output.window);
 }
 
 }  // namespace console_internal
