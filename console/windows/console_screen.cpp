@@ -157,6 +157,15 @@ int send() {
 
 }  // namespace console_screen_operations
 
+int console_window_size(int fd, int* columns, int* lines) {
+    const Handle handle = console_calls.standard_handle(fd);
+    ConsoleWindow window;
+    if (handle == nullptr || !console_calls.get_window(handle, &window)) return -1;
+    *columns = window.right - window.left + 1;
+    *lines = window.bottom - window.top + 1;
+    return 0;
+}
+
 std::ptrdiff_t write_utf8_text(Handle to, const unsigned char* bytes, std::size_t count) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), count);
     char16_t units[256];

@@ -1,5 +1,5 @@
 // console_screen.hpp: the screen operations (screen_operations.hpp) performed on a Windows console by
-// its own calls (console_calls.hpp), and text written to a console as it is.
+// its own calls (console_calls.hpp), the size of its window, and text written to a console as it is.
 //
 // A console that takes the virtual-terminal mode need not act on it (wine's keeps escape sequences as
 // text, so its cursor runs ahead of the one shown), and the glyphs of code page 866's control range
@@ -42,6 +42,10 @@ inline constexpr ScreenOperations console_screen = {
     .clear = console_screen_operations::clear,
     .send = console_screen_operations::send,
 };
+
+// The size of the window of descriptor `fd`'s console, the part of its buffer shown: 0, or -1 where
+// it is no console.
+int console_window_size(int fd, int* columns, int* lines);
 
 // Writes UTF-8 text (a failure report) to a console as UTF-16, every character as it is. Returns
 // `count`, or -1 with errno set.

@@ -7,8 +7,11 @@
 // plain UTF-8 as on POSIX.
 // Keys are read as console input records, each turned into the bytes a terminal sends for it
 // (key_events.hpp). Windows error codes become the C library's error numbers.
+#include <cstdint>
+
 #include "console/platform.hpp"
 #include "console/screen_operations.hpp"
+#include "console/windows/console_calls.hpp"
 #include "console/windows/console_screen.hpp"
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
@@ -122,15 +125,6 @@ int flush_console_input(int fd) {
     return 0;
 }
 
-int console_window_size(int fd, int* columns, int* lines) {
-    const HANDLE handle = standard_handle(fd);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (handle == nullptr || !GetConsoleScreenBufferInfo(handle, &info)) return -1;
-    *columns = info.srWindow.Right - info.srWindow.Left + 1;
-    *lines = info.srWindow.Bottom - info.srWindow.Top + 1;
-    return 0;
-}
-
 std::uintptr_t module_address() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)); }
 
 // The program file's name, in UTF-8, without its folder.
@@ -165,8 +159,8 @@ HANDLE standard_handle(int fd) {
 }
 
 bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
+    std::uint32_t mode = 0;
+    return windows_console::console_calls.get_mode(handle, &mode);
 }
 
 constexpr Platform native_platform = {
@@ -176,7 +170,7 @@ constexpr Platform native_platform = {
     .is_terminal = is_console_stream,
     .is_open = handle_is_open,
     .discard_input = flush_console_input,
-    .window_size = console_window_size,
+    .window_size = windows_console::console_window_size,
     .load_address = module_address,
     .program_name = module_file_name,
     .exit = exit_process,
