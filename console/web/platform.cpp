@@ -12,6 +12,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "console/failure.hpp"
 #include "console/screen_operations.hpp"
 #include "console/web/page_calls.hpp"
@@ -133,6 +136,12 @@ constexpr Platform native_platform = {
 constinit Platform platform = native_platform;
 
 }  // namespace console_internal
+
+// Where exceptions are not caught (emscripten's default, the page's module), the library's nothrow
+// allocation ends the program when memory runs out instead of returning null. new_node asks for its
+// nodes so and must be told "no memory" to stop with error 203 as everywhere else: this allocation
+// returns null then.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
 
 // Called by the page's library when the stack check finds the stack used up, with the stack pointer
 // back at the top of the stack. There is no instruction address to name in a module.
