@@ -12,6 +12,7 @@
 #include "console/platform.hpp"
 #include "console/screen_operations.hpp"
 #include "console/windows/console_calls.hpp"
+#include "console/windows/console_modes.hpp"
 #include "console/windows/console_screen.hpp"
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
@@ -174,8 +175,8 @@ constexpr Platform native_platform = {
     .load_address = module_address,
     .program_name = module_file_name,
     .exit = exit_process,
-    .enter_terminal = windows_terminal::enter_terminal,
-    .restore_terminal = windows_terminal::restore_terminal,
+    .enter_terminal = windows_console::enter_console_modes,
+    .restore_terminal = windows_console::give_back_console_modes,
     .enter_program_mode = windows_terminal::enter_program_mode,
     .answer_signals = windows_terminal::answer_signals,
     .guard_stack = windows_terminal::guard_stack,
