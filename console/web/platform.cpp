@@ -148,5 +148,3 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return st
 extern "C" EMSCRIPTEN_KEEPALIVE void page_stack_ran_out() { console_internal::stack_overflow_stop(0); }
 
 void set_web_program_name(const char* name) { program_name_noted = name; }
-
-const char* web_program_name() { return program_name_noted; }
