@@ -299,14 +299,14 @@ bool shows_the_same(const Screen& now, const Screen& laid_out) {
             const unsigned char cell = now.cells[line - 1][column - 1];
             const bool inside = line <= laid_out.height && column <= laid_out.width;
             const unsigned char wanted = inside ? laid_out.cells[line - 1][column - 1] : ' ';
-            if (cell != wanted && !((cell == 0 || cell == ' ') && (wanted == 0 || wanted == ' '))) return false;
+            if (cell != wanted && !(is_blank_cell(cell) && is_blank_cell(wanted))) return false;
         }
     }
     for (int line = 1; line <= laid_out.height; ++line) {
         for (int column = 1; column <= laid_out.width; ++column) {
             const bool inside = line <= now.height && column <= now.width;
             const unsigned char cell = laid_out.cells[line - 1][column - 1];
-            if (!inside && cell != ' ' && cell != 0) return false;
+            if (!inside && !is_blank_cell(cell)) return false;
         }
     }
     return true;

@@ -20,6 +20,9 @@ struct Screen {
                                                                 // to the next line, which carries on its line
 };
 
+// True for a cell that shows nothing: a blank, or an empty cell (0).
+constexpr bool is_blank_cell(unsigned char cell) { return cell == ' ' || cell == 0; }
+
 // What applying one byte did, for a terminal that must be made to do the same.
 struct ScreenEffect {
     bool shown = false;       // the byte's glyph went into a cell
