@@ -5,9 +5,6 @@
 
 #include <errno.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "console/decimal.hpp"
 #include "console/failure.hpp"
 #include "console/input.hpp"
@@ -15,19 +12,7 @@
 #include "console/output.hpp"
 #include "console/platform.hpp"
 
-namespace console_internal {
-Platform platform = native_platform;
-}  // namespace console_internal
-
 using namespace console_internal;
-
-#if defined(__EMSCRIPTEN__)
-// Where exceptions are not caught (emscripten's default, the web page's module), the library's nothrow
-// allocation ends the program when memory runs out instead of returning null. new_node asks for its
-// nodes so and must be told "no memory" to stop with error 203 as everywhere else: this allocation
-// returns null then.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-#endif
 
 namespace {
 

@@ -21,6 +21,18 @@ bool signal_only_key(int interrupt, unsigned char byte) {
     return interrupt != 0 && (byte == suspend_character || byte == quit_character);
 }
 
+// Feeds one byte that came as a key, typed or given by a sequence, to the decoder. Ctrl+C typed as a
+// key (break_key) is noted as the signal would be, and -1 returned: the keys after it are dropped with
+// it. Ctrl+Z and Ctrl+\ there are dropped alone. Else the control byte a sequence it ends gave
+// (feed_byte), or 0.
+int feed_key(int interrupt, unsigned char byte) {
+    if (interrupt != 0 && byte == interrupt) {
+        signal_notes.break_pending = 1;
+        return -1;
+    }
+    return signal_only_key(interrupt, byte) ? 0 : feed_byte(input.decoder, byte, input.keys);
+}
+
 // Reads no more than the queue can take: each byte gives at most two codes, and a key held from the
 // last read two more (Escape then a NUL gives 27, 0, 3).
 int read_room() {
@@ -92,24 +104,16 @@ bool feed_keys(CodePlace where) {
     }
     const int interrupt = platform.break_key();
     for (std::ptrdiff_t i = 0; i < got; ++i) {
-        // Ctrl+C typed as a key is noted as the signal would be; the keys after it are dropped with it.
-        if (interrupt != 0 && bytes[i] == interrupt) {
-            signal_notes.break_pending = 1;
-            return true;
-        }
-        if (signal_only_key(interrupt, bytes[i])) continue;
-        const unsigned char control = feed_byte(input.decoder, bytes[i], input.keys);
+        const int control = feed_key(interrupt, bytes[i]);
+        if (control < 0) return true;
         if (control == 0) continue;
         // Ctrl+C, Ctrl+\ or Ctrl+Z as a sequence, which no line discipline reads: done as the terminal
         // does for its byte, or else taken as that byte.
-        if (input.kind == InputKind::terminal && platform.signal_control_key(control)) {
+        if (input.kind == InputKind::terminal && platform.signal_control_key(static_cast<unsigned char>(control))) {
             if (signal_notes.break_pending != 0) return true;
-        } else if (interrupt != 0 && control == interrupt) {
-            signal_notes.break_pending = 1;
-            return true;
-        } else if (!signal_only_key(interrupt, control)) {
-            feed_byte(input.decoder, control, input.keys);
+            continue;
         }
+        if (feed_key(interrupt, static_cast<unsigned char>(control)) < 0) return true;
     }
     return true;
 }

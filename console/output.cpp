@@ -12,8 +12,6 @@ namespace console_internal {
 
 OutputState output;
 
-ScreenOperations screen_operations = platform_screen;
-
 namespace {
 
 // ---- Writing out -----------------------------------------------------------------------------------------
@@ -267,27 +265,30 @@ void show_erased(const Screen& shown, Erased erased) {
     }
 }
 
-// Puts the whole screen on a terminal whose window holds all of it.
-void redraw_whole() {
-    const Screen& screen = output.screen;
-    output.window_apart = false;
+// Puts `shown` on the terminal, every line and the cursor: the whole screen on a window that holds all
+// of it, or the window laid out apart from it.
+void draw(const Screen& shown) {
     screen_operations.clear();
-    for (int line = 1; line <= screen.height; ++line) {
+    for (int line = 1; line <= shown.height; ++line) {
         screen_operations.cursor_to(line, 1);
-        screen_operations.text(screen.cells[line - 1], screen.width);
+        screen_operations.text(shown.cells[line - 1], shown.width);
     }
-    screen_operations.cursor_to(screen.line, screen.column);
+    screen_operations.cursor_to(shown.line, shown.column);
 }
 
-// Puts the window, laid out apart from the screen, on the terminal.
-void redraw_window() {
-    const Screen& window = output.window;
-    screen_operations.clear();
-    for (int line = 1; line <= window.height; ++line) {
-        screen_operations.cursor_to(line, 1);
-        screen_operations.text(window.cells[line - 1], window.width);
+// Makes `laid_out` the window, driven apart from the screen: its size, its cursor and the cells in use
+// (a screen is mostly cells no window of that size uses).
+void take_window(const Screen& laid_out) {
+    Screen& window = output.window;
+    window.width = laid_out.width;
+    window.height = laid_out.height;
+    window.line = laid_out.line;
+    window.column = laid_out.column;
+    for (int line = 0; line < laid_out.height; ++line) {
+        std::memcpy(window.cells[line], laid_out.cells[line], static_cast<std::size_t>(laid_out.width));
+        window.wrapped[line] = laid_out.wrapped[line];
     }
-    screen_operations.cursor_to(window.line, window.column);
+    output.window_apart = true;
 }
 
 // True when a window showing `now` shows what a window of `laid_out`'s size shows of it.
@@ -298,14 +299,14 @@ bool shows_the_same(const Screen& now, const Screen& laid_out) {
             const unsigned char cell = now.cells[line - 1][column - 1];
             const bool inside = line <= laid_out.height && column <= laid_out.width;
             const unsigned char wanted = inside ? laid_out.cells[line - 1][column - 1] : ' ';
-            if (cell != wanted && !((cell == 0 || cell == ' ') && (wanted == 0 || wanted == ' '))) return false;
+            if (cell != wanted && !(is_blank_cell(cell) && is_blank_cell(wanted))) return false;
         }
     }
     for (int line = 1; line <= laid_out.height; ++line) {
         for (int column = 1; column <= laid_out.width; ++column) {
             const bool inside = line <= now.height && column <= now.width;
             const unsigned char cell = laid_out.cells[line - 1][column - 1];
-            if (!inside && cell != ' ' && cell != 0) return false;
+            if (!inside && !is_blank_cell(cell)) return false;
         }
     }
     return true;
@@ -327,7 +328,7 @@ void put_erase_before_cursor() {
     }
     // The character is above the window's top: the window is laid out afresh, without it.
     lay_out(output.screen, output.window, output.window.width, output.window.height);
-    redraw_window();
+    draw(output.window);
 }
 
 void redraw(int window_width, int window_height) {
@@ -335,12 +336,13 @@ void redraw(int window_width, int window_height) {
     output.redrawn_width = window_width;
     output.redrawn_height = window_height;
     if (window_width >= screen.width && window_height >= screen.height) {
-        redraw_whole();
+        output.window_apart = false;
+        draw(screen);
         return;
     }
     output.window_apart = true;
     lay_out(screen, output.window, window_width < screen.width ? window_width : screen.width, window_height);
-    redraw_window();
+    draw(output.window);
 }
 
 void follow_resize(int window_width, int window_height) {
@@ -353,16 +355,18 @@ void follow_resize(int window_width, int window_height) {
         if (output.window_apart || redrawn_for_another) redraw(window_width, window_height);
         return;
     }
+    // Laid out once: compared with what the window shows, then taken as the window, drawn or not.
     static Screen laid_out;  // static: a screen is too large for the stack
     lay_out(screen, laid_out, window_width < screen.width ? window_width : screen.width, window_height);
-    if (redrawn_for_another || !shows_the_same(output.window_apart ? output.window : screen, laid_out)) {
-        redraw(window_width, window_height);
-        return;
-    }
+    const bool shown_already =
+        !redrawn_for_another && shows_the_same(output.window_apart ? output.window : screen, laid_out);
+    take_window(laid_out);
     // Every terminal shows what the window shows now, whatever it does with a resize: it is driven at
     // its new size from here on, with nothing written.
-    output.window = laid_out;
-    output.window_apart = true;
+    if (shown_already) return;
+    output.redrawn_width = window_width;
+    output.redrawn_height = window_height;
+    draw(output.window);
 }
 
 }  // namespace console_internal

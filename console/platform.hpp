@@ -59,7 +59,8 @@ struct Platform {
     std::ptrdiff_t (*read)(int fd, void* data, std::size_t count);
     std::ptrdiff_t (*write)(int fd, const void* data, std::size_t count);
     // After a write that could take nothing for now (EAGAIN, a descriptor another program left
-    // non-blocking): waits until `fd` can take more. Where a write always waits by itself, at once 0.
+    // non-blocking): waits until `fd` can take more; a signal may end it first (-1 with errno EINTR).
+    // Where a write always waits by itself, at once 0.
     int (*wait_for_room)(int fd);
     int (*is_terminal)(int fd);                            // 1 for a terminal (a console window), else 0
     int (*is_open)(int fd);                                // 1, or 0 with errno the error a use of it meets (EBADF)
@@ -100,6 +101,8 @@ struct Platform {
     HostCalls host;
 };
 
+// Both defined in the platform's file, and constant-initialised: a constructor of another file's that
+// runs first finds the record in use ready, never all null.
 extern const Platform native_platform;
 extern Platform platform;  // the record in use: native_platform, or a test's
 
@@ -110,8 +113,8 @@ extern Platform platform;  // the record in use: native_platform, or a test's
 }
 
 // Makes `call` again for as long as a signal interrupts it: a stop and continue, a resize or a noted
-// Ctrl+C is never the failure of a call. The one place that rule is written; the waits, which a noted
-// signal must end, are the only calls that do not go through it.
+// Ctrl+C is never the failure of a call. The one place that rule is written; the waits for input,
+// which a noted signal must end, are the only calls that do not go through it.
 template <typename Call>
 auto retry_interrupted(Call call) {
     for (;;) {
@@ -128,7 +131,9 @@ inline int write_whole(int fd, const char* data, int count) {
         const std::ptrdiff_t done =
             retry_interrupted([&] { return platform.write(fd, data, static_cast<std::size_t>(count)); });
         if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (platform.wait_for_room(fd) < 0) return errno;
+            // A signal that comes meanwhile ends the wait (the system never restarts it), and is no
+            // failure of the write: it is waited for again.
+            if (retry_interrupted([&] { return platform.wait_for_room(fd); }) < 0) return errno;
             continue;
         }
         if (done < 0) return errno;

@@ -64,8 +64,6 @@ ScreenEffect apply_byte(Screen& screen, unsigned char byte) {
 
 namespace {
 
-bool is_blank(unsigned char cell) { return cell == ' ' || cell == 0; }
-
 // One line as the program wrote it: the screen's lines from `first` to `last`, each but the last
 // carried on into the next by a glyph in its last column.
 struct WrittenLine {
@@ -80,7 +78,7 @@ WrittenLine written_line(const Screen& screen, int first) {
     while (written.last < screen.height && screen.wrapped[written.last - 1]) ++written.last;
     int end = screen.width;
     const unsigned char* cells = screen.cells[written.last - 1];
-    while (end > 0 && is_blank(cells[end - 1])) --end;
+    while (end > 0 && is_blank_cell(cells[end - 1])) --end;
     written.length = (written.last - first) * screen.width + end;
     written.holds_cursor = screen.line >= first && screen.line <= written.last;
     if (written.holds_cursor) {
@@ -158,7 +156,7 @@ void lay_out(const Screen& screen, Screen& window, int width, int height) {
 std::string screen_line(const Screen& screen, int line) {
     int end = screen.width;
     const unsigned char* cells = screen.cells[line - 1];
-    while (end > 0 && (cells[end - 1] == ' ' || cells[end - 1] == 0)) --end;
+    while (end > 0 && is_blank_cell(cells[end - 1])) --end;
     std::string text;
     for (int i = 0; i < end; ++i) text += cp866::glyph_table[cells[i]];
     return text;

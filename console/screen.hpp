@@ -20,6 +20,9 @@ struct Screen {
                                                                 // to the next line, which carries on its line
 };
 
+// True for a cell that shows nothing: a blank, or an empty cell (0).
+constexpr bool is_blank_cell(unsigned char cell) { return cell == ' ' || cell == 0; }
+
 // What applying one byte did, for a terminal that must be made to do the same.
 struct ScreenEffect {
     bool shown = false;       // the byte's glyph went into a cell
@@ -39,11 +42,15 @@ void clear_cells(Screen& screen);
 // Applies one output byte by the console's rules.
 ScreenEffect apply_byte(Screen& screen, unsigned char byte);
 
-// Lays `screen` out in `window`, a screen of width x height (clamped as reset_screen clamps), as it
-// would stand had everything been written at that width: each line of the screen, with the lines its
-// glyphs went on to, wrapped at the new width, and the cursor where the next glyph would go. The window
+// Lays `screen` out in `window`, a screen of width x height (clamped as reset_screen clamps): each
+// line of the screen, with the lines its glyphs went on to, wrapped at the new width, and the cursor
+// where the next glyph would go (on the next line once the cursor's line fills the last column, as the
+// screen's own cursor goes on). A finished line takes only the lines its glyphs fill, as on a terminal,
+// where the line end after a glyph in the last column starts no other: so the empty line that the
+// screen's own rule leaves after a line of its full width and its line end is not laid out. The window
 // shows the lines from the top, or, where the cursor's would fall below them, those that end with it.
-// At the screen's own width the window shows the screen's lines as they are.
+// At the screen's own width or wider the window shows the screen's lines as they are, that empty line
+// too.
 void lay_out(const Screen& screen, Screen& window, int width, int height);
 
 // Line `line` (1-based) as UTF-8, trailing blank and empty cells removed.

@@ -20,13 +20,17 @@ void encode_number(int value) {
     buffer_bytes(digits, format_decimal(value, 0, digits));
 }
 
-void encode_text(const unsigned char* glyphs, int count) { buffer_glyphs(glyphs, count); }
-void encode_carriage_return() { encode("\r"); }
-void encode_line_feed() { encode("\n"); }
-void encode_backspace() { encode("\b"); }
-void encode_bell() { encode("\a"); }
+}  // namespace
 
-void encode_cursor_to(int line, int column) {
+namespace terminal_encoding {
+
+void text(const unsigned char* glyphs, int count) { buffer_glyphs(glyphs, count); }
+void carriage_return() { encode("\r"); }
+void line_feed() { encode("\n"); }
+void backspace() { encode("\b"); }
+void bell() { encode("\a"); }
+
+void cursor_to(int line, int column) {
     encode("\x1b[");
     encode_number(line);
     encode(";");
@@ -34,21 +38,10 @@ void encode_cursor_to(int line, int column) {
     encode("H");
 }
 
-void encode_clear() { encode("\x1b[H\x1b[2J"); }
+void clear() { encode("\x1b[H\x1b[2J"); }
 
-int encode_send() { return write_buffered(); }
+int send() { return write_buffered(); }
 
-}  // namespace
-
-const ScreenOperations terminal_encoder = {
-    .text = encode_text,
-    .carriage_return = encode_carriage_return,
-    .line_feed = encode_line_feed,
-    .backspace = encode_backspace,
-    .bell = encode_bell,
-    .cursor_to = encode_cursor_to,
-    .clear = encode_clear,
-    .send = encode_send,
-};
+}  // namespace terminal_encoding
 
 }  // namespace console_internal

@@ -540,8 +540,9 @@ int guard_stack() {
 
 // A terminal takes the terminal encoder's bytes.
 const ScreenOperations& platform_screen = terminal_encoder;
+constinit ScreenOperations screen_operations = terminal_encoder;
 
-const Platform native_platform = {
+constexpr Platform native_platform = {
     .read = read_descriptor,
     .write = write_descriptor,
     .wait_for_room = wait_for_room,
@@ -578,5 +579,8 @@ const Platform native_platform = {
             .signal_own_group = signal_own_group,
         },
 };
+
+// The record in use, constant-initialised from the platform's (platform.hpp).
+constinit Platform platform = native_platform;
 
 }  // namespace console_internal

@@ -187,9 +187,10 @@ struct StandIn {
     int writes = 0;
     int reads = 0;
     int writable_waits = 0;
-    int calls = 0;             // reads, writes, waits and mode calls made so far
-    bool interrupted = false;  // the write now being tried was interrupted once already
-    bool found_busy = false;   // the write now being tried found the output full once already
+    int calls = 0;                       // reads, writes, waits and mode calls made so far
+    bool interrupted = false;            // the write now being tried was interrupted once already
+    bool found_busy = false;             // the write now being tried found the output full once already
+    bool room_wait_interrupted = false;  // the wait for room now being made was interrupted once already
 #if MEMORY_HOST_CALLS
     termios modes[2]{};  // of standard input and output, as the console last set them
     sigset_t blocked{};  // the signal mask, as the console last set it
@@ -403,6 +404,13 @@ int wait_for_keys(int timeout_ms) {
 
 int fake_wait_for_room(int) {
     ++stand_in.writable_waits;
+    if (stand_in.script.interrupted_room_waits && !stand_in.room_wait_interrupted) {
+        stand_in.room_wait_interrupted = true;
+        signal_notes.resized_pending = 1;
+        errno = EINTR;
+        return -1;
+    }
+    stand_in.room_wait_interrupted = false;
     return 1;
 }
 

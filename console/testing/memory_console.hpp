@@ -47,6 +47,9 @@ struct MemoryScript {
     bool short_writes = false;        // every write takes only half of what it is given
     bool interrupted_writes = false;  // every write is interrupted (EINTR) once before it goes through
     bool busy_writes = false;         // every write finds the output full (EAGAIN) once before it goes through
+    // Every wait for room after a full output is interrupted (EINTR) once, by a resize that leaves the
+    // window as it was, before it finds room.
+    bool interrupted_room_waits = false;
     int error_write_error = 0;        // every write to standard error fails with this error number (0: none)
     bool short_error_writes = false;  // every write to standard error takes only half of what it is given
     bool busy_error_writes = false;   // every write to standard error finds it full (EAGAIN) once first
@@ -72,7 +75,7 @@ struct MemoryRun {
     std::string error_report;        // what went to standard error
     std::string output;              // every byte written to standard output
     int writes = 0;                  // write calls to standard output, failed ones included
-    int writable_waits = 0;          // waits for standard output to take more, after EAGAIN
+    int writable_waits = 0;          // waits for standard output to take more, after EAGAIN (interrupted ones too)
     const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
     int keys_left = 0;               // script bytes never read
     int reads = 0;                   // read calls on standard input, failed ones included

@@ -549,6 +549,37 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
     }
 }
 
+TEST(ConsoleFailures, AWaitForRoomThatASignalInterruptsIsMadeAgainAndTheOutputArrivesWhole) {
+    // Output left non-blocking by another program is full at every write, and the wait for room is
+    // interrupted by a signal (a resize that leaves the window as it was) before it finds room.
+    for (const bool terminal : {true, false}) {
+        const char* name = terminal ? "to a terminal" : "to a pipe";
+        MemoryScript clean;
+        clean.chunks = {"ab\r"};
+        clean.screen_is_terminal = terminal;
+        MemoryScript busy = clean;
+        busy.busy_writes = true;
+        busy.interrupted_room_waits = true;
+        const auto body = [] {
+            clear_screen();
+            write_text("Строка"_t, 0);
+            end_line();
+            write_char('>', 0);
+            wait_enter();
+            write_int(42, 4);
+            end_line();
+        };
+        const MemoryRun expected = run_script(body, clean);
+        const MemoryRun run = run_script(body, busy);
+        EXPECT_EQ(run.exit_status, 0) << name;
+        EXPECT_EQ(run.error_report, "") << name;
+        EXPECT_EQ(run.output, expected.output) << name;
+        EXPECT_EQ(run.lines, expected.lines) << name;
+        EXPECT_GT(run.writes, expected.writes) << name << ": the output was never full";
+        EXPECT_EQ(run.writable_waits, 2 * (run.writes - expected.writes)) << name << ": each wait made again once";
+    }
+}
+
 TEST(ConsoleFailures, TheReportSurvivesAShortOrBusyWriteAndAFailedOneStillEndsWithTheStatus) {
     struct Case {
         const char* name;

@@ -338,6 +338,18 @@ TEST(WindowsConsole, ModesAndCodePagesAreSetForTheProgramAndPutBack) {
     EXPECT_EQ(windows_console::enter_console_modes(true, true), EIO) << "a console that refuses its modes";
 }
 
+TEST(WindowsConsole, TheWindowSizeIsTheWindowsNotTheBuffers) {
+    for (const int height : {25, 30, 12}) {
+        start_stand_in();
+        stand_in.height = height;
+        int columns = 0;
+        int lines = 0;
+        ASSERT_EQ(windows_console::console_window_size(1, &columns, &lines), 0) << height;
+        EXPECT_EQ(columns, console_width) << height;
+        EXPECT_EQ(lines, height) << "a window of " << height << " lines in a buffer of " << buffer_height;
+    }
+}
+
 TEST(WindowsConsole, AReportIsWrittenAsItsUtf16) {
     start_stand_in();
     const std::string report = "Runtime error 202 at сортировка.exe+0x1a2b.\n";

@@ -12,6 +12,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "console/failure.hpp"
 #include "console/screen_operations.hpp"
 #include "console/web/page_calls.hpp"
@@ -104,8 +107,9 @@ int wait_for_input(int fd, int timeout_ms) {
 
 // A terminal (xterm.js in the page) takes the terminal encoder's bytes.
 const ScreenOperations& platform_screen = terminal_encoder;
+constinit ScreenOperations screen_operations = terminal_encoder;
 
-const Platform native_platform = {
+constexpr Platform native_platform = {
     .read = read_keys,
     .write = write_to_page,
     .wait_for_room = page_has_room,
@@ -128,12 +132,19 @@ const Platform native_platform = {
     .wait_for_input = wait_for_input,
     .host = {}};
 
+// The record in use, constant-initialised from the platform's (platform.hpp).
+constinit Platform platform = native_platform;
+
 }  // namespace console_internal
+
+// Where exceptions are not caught (emscripten's default, the page's module), the library's nothrow
+// allocation ends the program when memory runs out instead of returning null. new_node asks for its
+// nodes so and must be told "no memory" to stop with error 203 as everywhere else: this allocation
+// returns null then.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
 
 // Called by the page's library when the stack check finds the stack used up, with the stack pointer
 // back at the top of the stack. There is no instruction address to name in a module.
 extern "C" EMSCRIPTEN_KEEPALIVE void page_stack_ran_out() { console_internal::stack_overflow_stop(0); }
 
 void set_web_program_name(const char* name) { program_name_noted = name; }
-
-const char* web_program_name() { return program_name_noted; }

@@ -3,8 +3,5 @@
 // names it.
 #pragma once
 
-// Notes `name`, which must outlive the run.
+// Notes `name`, which must outlive the run; until then the report names "program".
 void set_web_program_name(const char* name);
-
-// The name noted, or "program" before one is.
-const char* web_program_name();

@@ -51,7 +51,7 @@ inline constexpr std::uint32_t enable_extended_flags = 0x0080;
 inline constexpr std::uint32_t enable_processed_output = 0x0001;
 
 // The real calls, and the record the Windows layer calls through (the real ones unless a test put a
-// stand-in in place).
+// stand-in in place), both constant-initialised (console_calls.cpp).
 extern const ConsoleCalls win32_console_calls;
 extern ConsoleCalls console_calls;
 

@@ -44,12 +44,15 @@ void give_back_console_modes() {
     if (modes.input_code_page != 0) console_calls.set_input_code_page(modes.input_code_page);
 }
 
-void enter_program_modes() {
-    if (modes.input_saved) console_calls.set_mode(console_calls.standard_handle(input_fd), modes.input_program);
-    if (modes.output_saved) console_calls.set_mode(console_calls.standard_handle(output_fd), modes.output_program);
+bool enter_program_modes() {
+    const bool input_set =
+        !modes.input_saved || console_calls.set_mode(console_calls.standard_handle(input_fd), modes.input_program);
+    const bool output_set =
+        !modes.output_saved || console_calls.set_mode(console_calls.standard_handle(output_fd), modes.output_program);
     output_in_program_mode = modes.output_saved;
     if (modes.output_code_page != 0) console_calls.set_output_code_page(program_code_page);
     if (modes.input_code_page != 0) console_calls.set_input_code_page(program_code_page);
+    return input_set && output_set;
 }
 
 int enter_console_modes(bool input_console, bool output_console) {
@@ -68,10 +71,7 @@ int enter_console_modes(bool input_console, bool output_console) {
         modes.output_saved = true;
         modes.output_program = enable_processed_output;
     }
-    enter_program_modes();
-    if (input_console && !console_calls.set_mode(input, modes.input_program)) return EIO;
-    if (output_console && !console_calls.set_mode(output, modes.output_program)) return EIO;
-    return 0;
+    return enter_program_modes() ? 0 : EIO;
 }
 
 }  // namespace console_internal::windows_console

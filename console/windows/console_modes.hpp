@@ -16,8 +16,8 @@ inline constexpr unsigned program_code_page = 866;
 // program's. Returns 0, or EIO for a console that refused.
 int enter_console_modes(bool input_console, bool output_console);
 
-// Puts the program's modes back (after they were given back).
-void enter_program_modes();
+// Puts the program's modes back (after they were given back); false where a console refused its mode.
+bool enter_program_modes();
 
 // Puts the saved modes and code pages back; safe to call twice.
 void give_back_console_modes();

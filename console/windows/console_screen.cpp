@@ -131,9 +131,13 @@ void hold_unit(char16_t unit) {
     ++held.steps[held.count - 1].units;
 }
 
+}  // namespace
+
 // ---- The operations ------------------------------------------------------------------------------------
 
-void show_text(const unsigned char* glyphs, int count) {
+namespace console_screen_operations {
+
+void text(const unsigned char* glyphs, int count) {
     for (int i = 0; i < count; ++i) hold_unit(utf16_glyphs[glyphs[i]]);
 }
 
@@ -151,18 +155,16 @@ int send() {
     return error;
 }
 
-}  // namespace
+}  // namespace console_screen_operations
 
-const ScreenOperations console_screen = {
-    .text = show_text,
-    .carriage_return = carriage_return,
-    .line_feed = line_feed,
-    .backspace = backspace,
-    .bell = bell,
-    .cursor_to = cursor_to,
-    .clear = clear,
-    .send = send,
-};
+int console_window_size(int fd, int* columns, int* lines) {
+    const Handle handle = console_calls.standard_handle(fd);
+    ConsoleWindow window;
+    if (handle == nullptr || !console_calls.get_window(handle, &window)) return -1;
+    *columns = window.right - window.left + 1;
+    *lines = window.bottom - window.top + 1;
+    return 0;
+}
 
 std::ptrdiff_t write_utf8_text(Handle to, const unsigned char* bytes, std::size_t count) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), count);

@@ -1,5 +1,5 @@
 // console_screen.hpp: the screen operations (screen_operations.hpp) performed on a Windows console by
-// its own calls (console_calls.hpp), and text written to a console as it is.
+// its own calls (console_calls.hpp), the size of its window, and text written to a console as it is.
 //
 // A console that takes the virtual-terminal mode need not act on it (wine's keeps escape sequences as
 // text, so its cursor runs ahead of the one shown), and the glyphs of code page 866's control range
@@ -19,8 +19,33 @@
 
 namespace console_internal::windows_console {
 
-// The screen operations on standard output's console.
-extern const ScreenOperations console_screen;
+// The screen operations on standard output's console, and their record: a constant, so that the
+// record in use can start as it before any code runs.
+namespace console_screen_operations {
+void text(const unsigned char* glyphs, int count);
+void carriage_return();
+void line_feed();
+void backspace();
+void bell();
+void cursor_to(int line, int column);
+void clear();
+int send();
+}  // namespace console_screen_operations
+
+inline constexpr ScreenOperations console_screen = {
+    .text = console_screen_operations::text,
+    .carriage_return = console_screen_operations::carriage_return,
+    .line_feed = console_screen_operations::line_feed,
+    .backspace = console_screen_operations::backspace,
+    .bell = console_screen_operations::bell,
+    .cursor_to = console_screen_operations::cursor_to,
+    .clear = console_screen_operations::clear,
+    .send = console_screen_operations::send,
+};
+
+// The size of the window of descriptor `fd`'s console, the part of its buffer shown: 0, or -1 where
+// it is no console.
+int console_window_size(int fd, int* columns, int* lines);
 
 // Writes UTF-8 text (a failure report) to a console as UTF-16, every character as it is. Returns
 // `count`, or -1 with errno set.

@@ -7,8 +7,12 @@
 // plain UTF-8 as on POSIX.
 // Keys are read as console input records, each turned into the bytes a terminal sends for it
 // (key_events.hpp). Windows error codes become the C library's error numbers.
+#include <cstdint>
+
 #include "console/platform.hpp"
 #include "console/screen_operations.hpp"
+#include "console/windows/console_calls.hpp"
+#include "console/windows/console_modes.hpp"
 #include "console/windows/console_screen.hpp"
 #include "console/windows/key_events.hpp"
 #include "console/windows/windows_console.hpp"
@@ -122,15 +126,6 @@ int flush_console_input(int fd) {
     return 0;
 }
 
-int console_window_size(int fd, int* columns, int* lines) {
-    const HANDLE handle = standard_handle(fd);
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (handle == nullptr || !GetConsoleScreenBufferInfo(handle, &info)) return -1;
-    *columns = info.srWindow.Right - info.srWindow.Left + 1;
-    *lines = info.srWindow.Bottom - info.srWindow.Top + 1;
-    return 0;
-}
-
 std::uintptr_t module_address() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)); }
 
 // The program file's name, in UTF-8, without its folder.
@@ -165,32 +160,38 @@ HANDLE standard_handle(int fd) {
 }
 
 bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
+    std::uint32_t mode = 0;
+    return windows_console::console_calls.get_mode(handle, &mode);
 }
 
-const Platform native_platform = {.read = read_handle,
-                                  .write = write_handle,
-                                  .wait_for_room = writes_wait_by_themselves,
-                                  .is_terminal = is_console_stream,
-                                  .is_open = handle_is_open,
-                                  .discard_input = flush_console_input,
-                                  .window_size = console_window_size,
-                                  .load_address = module_address,
-                                  .program_name = module_file_name,
-                                  .exit = exit_process,
-                                  .enter_terminal = windows_terminal::enter_terminal,
-                                  .restore_terminal = windows_terminal::restore_terminal,
-                                  .enter_program_mode = windows_terminal::enter_program_mode,
-                                  .answer_signals = windows_terminal::answer_signals,
-                                  .guard_stack = windows_terminal::guard_stack,
-                                  .break_key = windows_terminal::break_key,
-                                  .signal_control_key = windows_terminal::signal_control_key,
-                                  .hold_signals = windows_terminal::hold_signals,
-                                  .let_signals = windows_terminal::let_signals,
-                                  .wait_for_input = windows_terminal::wait_for_input,
-                                  .host = {}};
+constexpr Platform native_platform = {
+    .read = read_handle,
+    .write = write_handle,
+    .wait_for_room = writes_wait_by_themselves,
+    .is_terminal = is_console_stream,
+    .is_open = handle_is_open,
+    .discard_input = flush_console_input,
+    .window_size = windows_console::console_window_size,
+    .load_address = module_address,
+    .program_name = module_file_name,
+    .exit = exit_process,
+    .enter_terminal = windows_console::enter_console_modes,
+    .restore_terminal = windows_console::give_back_console_modes,
+    .enter_program_mode = windows_terminal::enter_program_mode,
+    .answer_signals = windows_terminal::answer_signals,
+    .guard_stack = windows_terminal::guard_stack,
+    .break_key = windows_terminal::break_key,
+    .signal_control_key = windows_terminal::signal_control_key,
+    .hold_signals = windows_terminal::hold_signals,
+    .let_signals = windows_terminal::let_signals,
+    .wait_for_input = windows_terminal::wait_for_input,
+    .host = {},
+};
+
+// The record in use, constant-initialised from the platform's (platform.hpp).
+constinit Platform platform = native_platform;
 
 const ScreenOperations& platform_screen = windows_console::console_screen;
+constinit ScreenOperations screen_operations = windows_console::console_screen;
 
 }  // namespace console_internal

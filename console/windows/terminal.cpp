@@ -25,7 +25,7 @@ BOOL WINAPI on_control(DWORD event) {
         return TRUE;
     }
     // The window is closing, or the session ending: the process ends when this returns.
-    windows_terminal::restore_terminal();
+    windows_console::give_back_console_modes();
     return FALSE;
 }
 
@@ -38,7 +38,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
 
 // Any other fault ends the program as Windows ends it, with the console given back first.
 LONG WINAPI on_crash(EXCEPTION_POINTERS*) {
-    windows_terminal::restore_terminal();
+    windows_console::give_back_console_modes();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -65,14 +65,10 @@ namespace windows_terminal {
 
 // ---- Modes ------------------------------------------------------------------------------------------------
 
-// The modes and code pages themselves are set through the console calls (console_modes.hpp).
-void restore_terminal() { windows_console::give_back_console_modes(); }
-
-void enter_program_mode() { windows_console::enter_program_modes(); }
-
-int enter_terminal(bool input_terminal, bool output_terminal) {
-    return windows_console::enter_console_modes(input_terminal, output_terminal);
-}
+// The modes and code pages are set through the console calls (console_modes.hpp): entering and giving
+// them back are the record's entries themselves. The program's modes go back in only after a stop,
+// which a console never makes, so a refusal there is not reported.
+void enter_program_mode() { static_cast<void>(windows_console::enter_program_modes()); }
 
 // ---- Console events ----------------------------------------------------------------------------------------
 

@@ -26,10 +26,9 @@ struct ConsoleSession {
 
 extern ConsoleSession console_session;
 
-// The terminal's entries of the platform record (console/platform.hpp).
+// The terminal's entries of the platform record (console/platform.hpp), but for the modes' own
+// (console_modes.hpp).
 namespace windows_terminal {
-int enter_terminal(bool input_terminal, bool output_terminal);
-void restore_terminal();
 void enter_program_mode();
 int answer_signals();
 int guard_stack();
