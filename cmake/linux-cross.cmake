@@ -8,7 +8,7 @@
 # qemu-user-static), which CMake then uses to run the target's programs (CMAKE_CROSSCOMPILING_EMULATOR).
 set(CMAKE_SYSTEM_NAME Linux)
 
-find_program(cross_compiler NAMES ${cross_triplet}-g++ ${cross_triplet}-g++-12 ${cross_triplet}-g++-13)
+find_program(cross_compiler NAMES ${cross_triplet}-g++)
 if(NOT cross_compiler)
   message(FATAL_ERROR "No ${cross_triplet}-g++ on PATH: install the cross compiler (Debian: g++-${cross_triplet})")
 endif()
@@ -24,8 +24,7 @@ else()
 endif()
 
 # Nothing of this machine is taken for the target: libraries, headers and packages only from the
-# compiler's own folders, programs (gzip, dpkg) from this machine.
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# folder of the target's C library, as the compiler finds it (Debian's: /usr/TRIPLET), unless given as
+# CROSS_ROOT; programs (gzip, dpkg) from this machine.
+include(${CMAKE_CURRENT_LIST_DIR}/target-root.cmake)
+use_target_root(CROSS_ROOT libc.a "install the cross compiler with its C library (Debian: g++-${cross_triplet})")
