@@ -127,14 +127,9 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/readme-screens --check ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
                        PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    # The programs of a cross build are run by its emulator (qemu-user for the ARM editions, emulating
-    # the processor its toolchain file names).
-    set(emulated_environment TEST_PROGRAM_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR})
-    if(cross_emulator_cpu)
-      list(APPEND emulated_environment QEMU_CPU=${cross_emulator_cpu})
-    endif()
+  if(emulated_program_environment)
+    # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.install package.debian package.readme_screens
-                         PROPERTIES ENVIRONMENT "${emulated_environment}")
+                         PROPERTIES ENVIRONMENT "${emulated_program_environment}")
   endif()
 endif()
