@@ -1,7 +1,8 @@
 # What the toolchain files of the Linux editions for other processors share (cmake/aarch64-linux-gnu.cmake,
-# cmake/arm-linux-gnueabihf.cmake): each sets cross_triplet, the GNU name of its target, cross_emulator,
-# qemu-user's program for it, and cross_emulator_cpu, the processor the tests have it emulate (QEMU_CPU),
-# then includes this.
+# cmake/arm-linux-gnueabihf.cmake): each sets cross_triplet, the GNU name of its target,
+# cross_debian_architecture, Debian's name of it (the .deb's architecture, cmake/packaging.cmake),
+# cross_emulator, qemu-user's program for it, and cross_emulator_cpu, the processor the tests have it
+# emulate (QEMU_CPU), then includes this.
 #
 # The compiler is the triplet's g++ (Debian's package g++-TRIPLET, with the target's C library in it),
 # found on PATH; the programs it builds run on this machine under qemu-user (Debian's qemu-user, or
