@@ -123,8 +123,9 @@ function programsOf(name) {
 export function whyNotDrivable(name = engine) {
   const missing = Object.entries(programsOf(name)).filter(([, path]) => !path).map(([program]) => program);
   if (missing.length === 0) return '';
-  const packagesOf = {chromium: 'chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-driver and xvfb'};
-  return `${name} cannot be driven here: no ${missing.join(', ')} (Debian: ${packagesOf[name]})`;
+  // The packages are named in one place, scripts/needs.sh, which scripts/test installs them from.
+  return `${name} cannot be driven here: no ${missing.join(', ')} (scripts/test web installs what the ` +
+         "page's tests need: scripts/needs.sh)";
 }
 
 // Ends the process unless `name` can be driven: with CTest's skip (77) on a developer's machine, with a
