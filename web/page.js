@@ -318,9 +318,10 @@
   fitFont();
   new ResizeObserver(fitFont).observe(screenSection);
   window.addEventListener('resize', fitFont);
+  // Printing changes the print query's match before the page is laid out for the paper, and back after
+  // (Chromium and Firefox, to a PDF too): beforeprint comes while it still matches the screen, and
+  // afterprint, in Firefox, while it still matches print, so neither would fit anything the change does not.
   printing.addEventListener('change', fitFont);
-  window.addEventListener('beforeprint', fitFont);
-  window.addEventListener('afterprint', fitFont);
 
   // ---- The address ----
 
