@@ -247,13 +247,13 @@ export async function putOnClipboard(browser, text) {
   }
 }
 
-// The terminal's screen as lines with their trailing blanks dropped (as tmux shows a pane's), its cursor (column, line from 1),
-// everything in its buffer (the scrollback too, to its last line that holds something) and what the
-// page shows after an end.
+// The terminal's screen in view as lines with their trailing blanks dropped (as tmux shows a pane's, read
+// by the page's own rowText), its cursor (column, line from 1), everything in its buffer (the scrollback
+// too, to its last line that holds something) and what the page shows after an end.
 export async function readScreen(tab) {
   return tab.evaluate(() => {
-    const buffer = window.algorithmScreens.terminal.buffer.active;
-    const text = (line) => buffer.getLine(line).translateToString(true).replace(/ +$/, '');
+    const {terminal, rowText: text} = window.algorithmScreens;
+    const buffer = terminal.buffer.active;
     const screen = [];
     for (let i = 0; i < 25; ++i) screen.push(text(buffer.viewportY + i));
     const all = [];
