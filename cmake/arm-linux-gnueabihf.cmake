@@ -4,6 +4,7 @@
 # qemu-arm (cmake/linux-cross.cmake).
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(cross_triplet arm-linux-gnueabihf)
+set(cross_debian_architecture armhf)
 set(cross_emulator qemu-arm)
 set(cross_emulator_cpu cortex-a7)  # the Raspberry Pi 2's processor, the oldest the armhf edition runs on
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -88,20 +88,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # A cross build (the arm64 and armhf presets) is packed for the machine its programs are built for, not
-# for this one, which is what CPack would ask dpkg for: Debian's name of the architecture from the
-# compiler's multiarch name of it.
-if(CMAKE_CROSSCOMPILING)
-  set(debian_architectures "aarch64-linux-gnu=arm64" "arm-linux-gnueabihf=armhf" "arm-linux-gnueabi=armel"
-                           "x86_64-linux-gnu=amd64" "i386-linux-gnu=i386")
-  foreach(pair IN LISTS debian_architectures)
-    if(pair MATCHES "^${CMAKE_LIBRARY_ARCHITECTURE}=(.*)$")
-      set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(FATAL_ERROR "No Debian architecture is known for the compiler's \"${CMAKE_LIBRARY_ARCHITECTURE}\": "
+# for this one, which is what CPack would ask dpkg for: the Debian architecture its toolchain file names.
+if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  if(NOT cross_debian_architecture)
+    message(FATAL_ERROR "The toolchain file names no Debian architecture (cross_debian_architecture): "
                         "set CPACK_DEBIAN_PACKAGE_ARCHITECTURE")
   endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${cross_debian_architecture})
 endif()
 # The programs are linked statically, so the package depends on no other.
 
@@ -127,14 +120,9 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/readme-screens --check ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
                        PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    # The programs of a cross build are run by its emulator (qemu-user for the ARM editions, emulating
-    # the processor its toolchain file names).
-    set(emulated_environment TEST_PROGRAM_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR})
-    if(cross_emulator_cpu)
-      list(APPEND emulated_environment QEMU_CPU=${cross_emulator_cpu})
-    endif()
+  if(emulated_program_environment)
+    # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.install package.debian package.readme_screens
-                         PROPERTIES ENVIRONMENT "${emulated_environment}")
+                         PROPERTIES ENVIRONMENT "${emulated_program_environment}")
   endif()
 endif()

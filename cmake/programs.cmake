@@ -5,9 +5,10 @@
 # the packaging, the manual pages (whose shared sections take the key and the kind of input from here),
 # the fault suite and the Windows edition's tests take the programs from the variables below; the tests
 # from the header written below (see testsupport/programs.hpp); the tests and the web page's module
-# start each program's body by name from the table of bodies written below
-# (testsupport/program_bodies.hpp); and bench/run and scripts/readme-screens read the names from the
-# rows themselves (scripts/program-names), so keep each row on one line of its own.
+# start each program's body by name from the table of bodies written below (suite/program_bodies.hpp,
+# the library program_bodies of the top-level CMakeLists.txt); and bench/run and scripts/readme-screens
+# read the names from the rows themselves (scripts/program-names), so keep each row on one line of its
+# own.
 set(suite_program_table
   "hashprobe   3      keys  hashprobe"
   "listmerge   Enter  line  listmerge"
@@ -70,11 +71,15 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/suite_programs.inc
 set(suite_program_bodies_source ${CMAKE_BINARY_DIR}/generated/program_bodies.cpp)
 file(CONFIGURE OUTPUT ${suite_program_bodies_source}
      CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.
-#include \"testsupport/program_bodies.hpp\"
+#include \"suite/program_bodies.hpp\"
 
 @suite_body_declarations@
-const ProgramBody program_bodies[] = {
+namespace {
+const ProgramBody rows[] = {
 @suite_body_rows@};
+}
+
+constinit const std::span<const ProgramBody> program_bodies{rows};
 "
      @ONLY)
 

@@ -25,13 +25,14 @@ include(${CMAKE_SOURCE_DIR}/cmake/edition_tests.cmake)
 add_edition_probe(qemu_console_probe)
 add_edition_harness(qemu_test_harness programs_e2e_test hashprobe_e2e_test qemu_edition_e2e_test)
 
+# The programs under the emulator (emulated_program_environment, the top-level CMakeLists.txt), the
+# native ones to compare them with, the probe.
 set(qemu_environment
+    ${emulated_program_environment}
     TEST_PROGRAM_DIR=${CMAKE_BINARY_DIR}/bin
-    TEST_PROGRAM_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
     TEST_REFERENCE_DIR=${edition_harness}/bin
     TEST_PROBE_DIR=${CMAKE_BINARY_DIR}/probe
-    TEST_ADDR2LINE=${CMAKE_ADDR2LINE}
-    QEMU_CPU=${cross_emulator_cpu})
+    TEST_ADDR2LINE=${CMAKE_ADDR2LINE})
 
 set(qemu_tests "")
 add_edition_e2e_tests(qemu qemu_tests)

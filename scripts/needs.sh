@@ -33,6 +33,24 @@ need_package_of() {
     needed_packages+=("$1")
 }
 
+# The other editions' compilers, each needed by its own workflow and by ci's lint, which configures
+# their presets: emscripten with node (whose modules its optimiser parses with) and npm (for the page's
+# packages); mingw-w64's g++; clang++ with libFuzzer.
+need_emscripten() {
+    need emcc emscripten
+    need node nodejs
+    need npm npm
+}
+
+need_mingw() {
+    need x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+}
+
+need_libfuzzer() {
+    need clang++ clang
+    need_installed libclang-rt-dev
+}
+
 need_build_tools() {
     need g++ g++
     need cmake cmake
@@ -56,14 +74,10 @@ need_workflow_tools() {
         need run-clang-tidy clang-tidy
         need python3 python3
         # lint takes the other editions' compile commands from a configure of their presets (web,
-        # windows, fuzz), which looks for their compilers: emscripten with node and npm, mingw-w64's g++,
-        # clang++ with libFuzzer.
-        need emcc emscripten
-        need node nodejs
-        need npm npm
-        need x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
-        need clang++ clang
-        need_installed libclang-rt-dev
+        # windows, fuzz), which looks for their compilers.
+        need_emscripten
+        need_mingw
+        need_libfuzzer
         ;;
     sanitize)
         need_installed libgtest-dev
@@ -76,17 +90,13 @@ need_workflow_tools() {
         need_installed googletest
         ;;
     fuzz)
-        need clang++ clang
-        need_installed libclang-rt-dev
+        need_libfuzzer
         ;;
     web)
-        # emscripten (with Debian's node modules its optimiser parses with), npm for the page's packages,
-        # Chromium, Firefox and WebKit for its tests: WebKitGTK's WebDriver, whose libraries bring
-        # MiniBrowser, and Xvfb for the display MiniBrowser needs. The host's g++ above builds the
-        # printer of the expected screens.
-        need emcc emscripten
-        need node nodejs
-        need npm npm
+        # emscripten, then Chromium, Firefox and WebKit for the page's tests: WebKitGTK's WebDriver,
+        # whose libraries bring MiniBrowser, and Xvfb for the display MiniBrowser needs. The host's g++
+        # above builds the printer of the expected screens.
+        need_emscripten
         need chromium chromium
         command -v firefox >/dev/null 2>&1 || need firefox-esr firefox-esr
         need WebKitWebDriver webkit2gtk-driver
@@ -95,7 +105,7 @@ need_workflow_tools() {
     windows)
         # mingw-w64 cross-compiles the programs; the end-to-end tests, built by the host's g++ with
         # GoogleTest, run them under wine (its 64-bit loader is a package of its own) in tmux.
-        need x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+        need_mingw
         need wine wine
         [ -x /usr/lib/wine/wine64 ] || need_package_of wine64
         need_installed libgtest-dev

@@ -152,6 +152,13 @@
     if (firstScreenAt === null && current !== null && current.wrote) firstScreenAt = performance.now();
   });
 
+  // The text of the terminal's line `line` (0 the scrollback's first), as a terminal's user reads it:
+  // without its trailing blanks, those a program wrote too (translateToString(true) drops only the cells
+  // never written). Every reading of the rows as text goes through this: the mirror, Copy screen, the tests.
+  function rowText(line) {
+    return terminal.buffer.active.getLine(line)?.translateToString(true).replace(/ +$/, '') ?? '';
+  }
+
   // The rows as xterm.js draws them are hidden from the accessibility tree, and its own screen reader
   // mode drops the text that comes as input events (a phone's keyboard, an input method, any character
   // beyond the keyboard's layout): the rows are mirrored, as text, in a list that screen readers read
@@ -159,10 +166,11 @@
   const mirroredRows = [];
   const rowList = document.getElementById('screen-rows');
   for (let i = 0; i < terminal.rows; ++i) mirroredRows.push(rowList.appendChild(document.createElement('li')));
+  // The rows in view, which are those of the screen unless the user has scrolled back.
   terminal.onRender(({start, end}) => {
-    const buffer = terminal.buffer.active;
+    const top = terminal.buffer.active.viewportY;
     for (let i = start; i <= end; ++i) {
-      const text = buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '';
+      const text = rowText(top + i);
       if (mirroredRows[i].textContent !== text) mirroredRows[i].textContent = text;
     }
   });
@@ -200,13 +208,12 @@
     }
   }
 
-  // The screen's 25 rows as text, each without its trailing blanks, and no blank rows at the end.
+  // The screen's 25 rows as text, each without its trailing blanks, and no blank rows at the end: the
+  // program's screen (from the buffer's base), wherever the view is scrolled to.
   function screenText() {
-    const buffer = terminal.buffer.active;
+    const top = terminal.buffer.active.baseY;
     const rows = [];
-    for (let i = 0; i < terminal.rows; ++i) {
-      rows.push(buffer.getLine(buffer.baseY + i).translateToString(true).replace(/ +$/, ''));
-    }
+    for (let i = 0; i < terminal.rows; ++i) rows.push(rowText(top + i));
     while (rows.length > 0 && rows[rows.length - 1] === '') rows.pop();
     return rows.map((row) => `${row}\n`).join('');
   }
@@ -318,9 +325,10 @@
   fitFont();
   new ResizeObserver(fitFont).observe(screenSection);
   window.addEventListener('resize', fitFont);
+  // Printing changes the print query's match before the page is laid out for the paper, and back after
+  // (Chromium and Firefox, to a PDF too): beforeprint comes while it still matches the screen, and
+  // afterprint, in Firefox, while it still matches print, so neither would fit anything the change does not.
   printing.addEventListener('change', fitFont);
-  window.addEventListener('beforeprint', fitFont);
-  window.addEventListener('afterprint', fitFont);
 
   // ---- The address ----
 
@@ -345,9 +353,11 @@
   for (const button of programButtons) button.addEventListener('click', () => choose(button.dataset.program));
   againButton.addEventListener('click', () => start(current.program));
 
-  // For the page's tests and its benchmark: the terminal, the last end and when the first screen showed.
+  // For the page's tests and its benchmark: the terminal, its rows as text, the last end and when the
+  // first screen showed.
   window.algorithmScreens = {
     terminal,
+    rowText,
     get lastEnd() {
       return lastEnd;
     },

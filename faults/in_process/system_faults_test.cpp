@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "console/testing/memory_console.hpp"
 #include "failure_report.hpp"
-#include "testsupport/program_bodies.hpp"
+#include "suite/program_bodies.hpp"
 #include "testsupport/programs.hpp"
 
 // A failure stop ends the process, which gives back what the body held; in-process it unwinds instead,

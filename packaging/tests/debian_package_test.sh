@@ -28,8 +28,8 @@ host_architecture=$(dpkg --print-architecture)
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = algorithm-screens ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
-grep -qx " Architecture: $architecture" <<<"$(dpkg-deb --info "$deb")" ||
-    fail "dpkg-deb --info shows the Architecture '$(field Architecture)', the programs are built for $architecture"
+[ "$(field Architecture)" = "$architecture" ] ||
+    fail "Architecture is '$(field Architecture)', the programs are built for $architecture"
 [ "$(basename "$deb")" = "algorithm-screens_${version}_${architecture}.deb" ] ||
     fail "the package file is named $(basename "$deb")"
 # The programs are linked statically: the package needs no other.

@@ -123,8 +123,9 @@ function programsOf(name) {
 export function whyNotDrivable(name = engine) {
   const missing = Object.entries(programsOf(name)).filter(([, path]) => !path).map(([program]) => program);
   if (missing.length === 0) return '';
-  const packagesOf = {chromium: 'chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-driver and xvfb'};
-  return `${name} cannot be driven here: no ${missing.join(', ')} (Debian: ${packagesOf[name]})`;
+  // The packages are named in one place, scripts/needs.sh, which scripts/test installs them from.
+  return `${name} cannot be driven here: no ${missing.join(', ')} (scripts/test web installs what the ` +
+         "page's tests need: scripts/needs.sh)";
 }
 
 // Ends the process unless `name` can be driven: with CTest's skip (77) on a developer's machine, with a
@@ -246,13 +247,13 @@ export async function putOnClipboard(browser, text) {
   }
 }
 
-// The terminal's screen as lines with their trailing blanks dropped (as tmux shows a pane's), its cursor (column, line from 1),
-// everything in its buffer (the scrollback too, to its last line that holds something) and what the
-// page shows after an end.
+// The terminal's screen in view as lines with their trailing blanks dropped (as tmux shows a pane's, read
+// by the page's own rowText), its cursor (column, line from 1), everything in its buffer (the scrollback
+// too, to its last line that holds something) and what the page shows after an end.
 export async function readScreen(tab) {
   return tab.evaluate(() => {
-    const buffer = window.algorithmScreens.terminal.buffer.active;
-    const text = (line) => buffer.getLine(line).translateToString(true).replace(/ +$/, '');
+    const {terminal, rowText: text} = window.algorithmScreens;
+    const buffer = terminal.buffer.active;
     const screen = [];
     for (let i = 0; i < 25; ++i) screen.push(text(buffer.viewportY + i));
     const all = [];

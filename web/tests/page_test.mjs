@@ -83,15 +83,17 @@ function padded(lines) {
   return all;
 }
 
-// `screen` with `typed` echoed from the start of line `line` on, wrapping at the 80th column.
+// `screen` with `typed` echoed after the text of line `line` on, wrapping at the 80th column, and the
+// cursor after it (column, line from 1): {screen, cursor}.
 function withEcho(screen, line, typed) {
   const lines = [...screen];
   const characters = [...typed];
+  const end = (lines[line - 1] === undefined ? 0 : [...lines[line - 1]].length) + characters.length;
   for (let at = line - 1; characters.length > 0; ++at) {
     while (lines.length <= at) lines.push('');
     lines[at] += characters.splice(0, 80 - [...lines[at]].length).join('');
   }
-  return lines;
+  return {screen: lines, cursor: [1 + (end % 80), line + Math.floor(end / 80)]};
 }
 
 // Until the terminal has parsed everything written to it so far: its writes are taken in order.
@@ -168,8 +170,8 @@ async function sendStep(tab, step) {
   await press(tab, keyByTmuxName[step.key]);
 }
 
-// Opens the page on `program`, runs `body` and checks that nothing was fetched and nothing went wrong.
-async function withProgram(program, body, url = `${pageUrl}?program=${program}`) {
+// Opens the page at `url`, runs `body` and checks that nothing was fetched and nothing went wrong.
+async function withPage(url, body) {
   const {tab, seen} = await openPage(browser, url);
   try {
     await body(tab);
@@ -178,6 +180,11 @@ async function withProgram(program, body, url = `${pageUrl}?program=${program}`)
   }
   assert.deepEqual(seen.requests, [], 'requests that left the page');
   assert.deepEqual(seen.errors, [], 'errors in the page');
+}
+
+// The same with the page on `program`, as its address names it.
+async function withProgram(program, body) {
+  await withPage(`${pageUrl}?program=${program}`, body);
 }
 
 function statusOnce(shown, status) {
@@ -197,7 +204,7 @@ for (const run of lineRuns) {
       assertScreen(await waitForScreen(tab, shown, cursor), shown, cursor, 'while it waits');
       if (run.typed !== '') {
         await tab.keyboard.type(run.typed);
-        shown = withEcho(shown, cursor[1], run.typed);
+        shown = withEcho(shown, cursor[1], run.typed).screen;
         cursor = run.typed_cursor;
         assertScreen(await waitForScreen(tab, shown, cursor), shown, cursor, 'after typing');
       }
@@ -246,7 +253,7 @@ for (const platform of platforms) {
       {chord: 'Alt+KeyM', acts_as: filledTable},
     ];
     const url = `${pageUrl}?program=hashprobe`;
-    await withProgram('hashprobe', async (tab) => {
+    await withPage(url, async (tab) => {
       if (platform.emulate !== null) {
         await platform.emulate(tab);
         await tab.goto(url);
@@ -260,7 +267,7 @@ for (const platform of platforms) {
       }
       await press(tab, 'Alt+Comma');
       statusOnce(await waitForStatus(tab), 0);
-    }, url);
+    });
   });
 }
 
@@ -307,9 +314,7 @@ test('the line input echoes, edits and limits what is typed as in a terminal', a
         } else if (named.has(key)) await press(tab, key);
         else await tab.keyboard.type(key);
       }
-      const screen = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
-      const echoLength = [...c.echo].length;
-      const cursor = [1 + (echoLength % 80), heapsort.cursor[1] + Math.floor(echoLength / 80)];
+      const {screen, cursor} = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
       assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, c.name);
       await press(tab, 'Enter');
       statusOnce(await waitForStatus(tab), 0);
@@ -327,20 +332,19 @@ test('Ctrl+C ends a program at once with ^C and status 255', async () => {
       await waitForScreen(tab, c.screen, c.cursor);
       await tab.keyboard.type(c.typed);
       // Ctrl+C discards the keys still waiting: it is typed once the program has echoed the others.
-      const typed = withEcho(c.screen, c.cursor[1], c.typed);
-      const typedCursor = [1 + [...c.typed].length, c.cursor[1]];
+      const {screen: typed, cursor: typedCursor} = withEcho(c.screen, c.cursor[1], c.typed);
       assertScreen(await waitForScreen(tab, typed, typedCursor), typed, typedCursor, `${c.program} before Ctrl+C`);
       await press(tab, 'Control+KeyC');
       const ended = await waitForStatus(tab);
       statusOnce(ended, 255);
-      const screen = withEcho(c.screen, c.cursor[1], `${c.typed}^C`);
+      const {screen} = withEcho(c.screen, c.cursor[1], `${c.typed}^C`);
       assertScreen(ended, screen, [1, c.cursor[1] + 1], `${c.program} after Ctrl+C`);
     });
   }
 });
 
 test('the page chooses, runs and runs again, with its screen in the page as text', async () => {
-  await withProgram('', async (tab) => {
+  await withPage(pageUrl, async (tab) => {
     assert.deepEqual((await readScreen(tab)).screen, padded([]), 'nothing runs before a choice');
     await tab.click('button[data-program="heapsort"]');
     assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
@@ -355,7 +359,7 @@ test('the page chooses, runs and runs again, with its screen in the page as text
     assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
                  'run again');
     assert.equal((await readScreen(tab)).status, '', 'no status while it runs again');
-  }, pageUrl);
+  });
 });
 
 // How each engine words the trap of WebAssembly's unreachable instruction, which the page shows as it is.
@@ -385,7 +389,7 @@ test('the stack used up, memory used up and a trap of the module end as failures
      screen: ['ловушка']},
   ];
   for (const c of cases) {
-    await withProgram(c.program, async (tab) => {
+    await withPage(`${faultsUrl}?program=${c.program}`, async (tab) => {
       if (c.key !== undefined) {
         await waitForScreen(tab, c.screen, [1, 2]);
         await tab.keyboard.type(c.key);
@@ -395,7 +399,7 @@ test('the stack used up, memory used up and a trap of the module end as failures
       else assert.match(ended.status, c.status, c.program);
       assert.equal(ended.report, c.report, c.program);
       assert.deepEqual(ended.screen.slice(0, c.screen.length), c.screen, c.program);
-    }, `${faultsUrl}?program=${c.program}`);
+    });
   }
 });
 
@@ -425,12 +429,12 @@ async function countingServer(body) {
 
 test('the page runs from a web server too, asking it for nothing but itself', async () => {
   await countingServer(async (origin, asked) => {
-    await withProgram('heapsort', async (tab) => {
+    await withPage(`${origin}/page.html?program=heapsort`, async (tab) => {
       assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
                    'served');
       await press(tab, 'Enter');
       statusOnce(await waitForStatus(tab), 0);
-    }, `${origin}/page.html?program=heapsort`);
+    });
     assert.deepEqual(asked, ['/page.html?program=heapsort']);
   });
 });
@@ -505,7 +509,7 @@ async function focusWalk(tab, chord, count) {
 test('a keyboard alone reaches every program and Run again, and leaves the screen while a program runs', async () => {
   const [emptyTable] = hashprobe.steps.filter((step) => step.key === '2');
   const menuCursor = [1, hashprobe.menu.cursor_line];
-  await withProgram('', async (tab) => {
+  await withPage(pageUrl, async (tab) => {
     // The terminal is the page's last stop while no program runs: a stop is put after it, so that the
     // walk never goes past the end of the page, where each browser takes the focus somewhere else.
     await tab.evaluate(() => {
@@ -548,7 +552,7 @@ test('a keyboard alone reaches every program and Run again, and leaves the scree
     assertScreen(await waitForScreen(tab, hashprobe.menu.screen, menuCursor), hashprobe.menu.screen, menuCursor,
                  'run again by Enter');
     assert.equal(await focused(tab), 'terminal');
-  }, pageUrl);
+  });
 });
 
 // Once the page says it has copied `what` (its note beside the screen, set when the copy is done), what
@@ -572,7 +576,7 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
   ];
   await countingServer(async (origin) => {
     const url = `${origin}/page.html?program=heapsort`;
-    await withProgram('heapsort', async (tab) => {
+    await withPage(url, async (tab) => {
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
       const selected = await tab.evaluate(() => {
         window.algorithmScreens.terminal.selectLines(0, 2);
@@ -590,24 +594,22 @@ test('Ctrl+C copies a selection, Ctrl+V pastes as typing, Copy screen copies the
 
       await tab.click('#copy-screen');
       assert.equal(await copiedText(tab, 'the screen'), rowsText(heapsort.screen), 'Copy screen');
-    }, url);
+    });
 
     for (const c of pastes) {
-      await withProgram('heapsort', async (tab) => {
+      await withPage(url, async (tab) => {
         await waitForScreen(tab, heapsort.screen, heapsort.cursor);
         await putOnClipboard(browser, c.text);
         await press(tab, c.chord);
-        const screen = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
-        const echoLength = [...c.echo].length;
+        const {screen, cursor} = withEcho(heapsort.screen, heapsort.cursor[1], c.echo);
         if (c.ends) {
           const ended = await waitForStatus(tab);
           statusOnce(ended, 0);
           assert.deepEqual(ended.all.slice(0, screen.length), screen, `${c.chord} of ${JSON.stringify(c.text)}`);
         } else {
-          const cursor = [1 + (echoLength % 80), heapsort.cursor[1] + Math.floor(echoLength / 80)];
           assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, `${c.chord} of ${c.text}`);
         }
-      }, url);
+      });
     }
   });
 });
@@ -617,7 +619,7 @@ test("on a Mac Cmd+C copies and Cmd+V pastes, as the note beside the screen says
 }, async (t) => {
   await countingServer(async (origin) => {
     const url = `${origin}/page.html?program=heapsort`;
-    await withProgram('heapsort', async (tab) => {
+    await withPage(url, async (tab) => {
       await emulateMac(tab);
       await tab.goto(url);
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
@@ -632,11 +634,10 @@ test("on a Mac Cmd+C copies and Cmd+V pastes, as the note beside the screen says
       await t.test('Cmd+V pastes', {skip: engineLacks('keyCommands')}, async () => {
         await putOnClipboard(browser, 'mac');
         await pressCommand(tab, 'KeyV', 'paste');
-        const screen = withEcho(heapsort.screen, heapsort.cursor[1], 'mac');
-        const cursor = [4, heapsort.cursor[1]];
+        const {screen, cursor} = withEcho(heapsort.screen, heapsort.cursor[1], 'mac');
         assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, 'after Cmd+V on a Mac');
       });
-    }, url);
+    });
   });
 });
 
@@ -693,7 +694,8 @@ test('all 80 columns are in view from a 320-pixel phone to a 4K monitor, the lis
       await tab.setViewport({width: size.width, height: size.height});
       await waitForScreen(tab, heapsort.screen, heapsort.cursor);
       await tab.keyboard.type(full);
-      await waitForScreen(tab, withEcho(heapsort.screen, heapsort.cursor[1], full), [1, heapsort.cursor[1] + 1]);
+      const echoed = withEcho(heapsort.screen, heapsort.cursor[1], full);
+      await waitForScreen(tab, echoed.screen, echoed.cursor);
       await nextFrames(tab);
       const shown = await measureScreen(tab);
       const at = `at ${size.width}x${size.height}`;
@@ -729,17 +731,18 @@ test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+
     assert.equal(await focused(tab), 'terminal', 'a tap on the screen');
     await tab.keyboard.type('abc');
     const typed = withEcho(heapsort.screen, heapsort.cursor[1], 'abc');
-    await waitForScreen(tab, typed, [4, heapsort.cursor[1]]);
+    await waitForScreen(tab, typed.screen, typed.cursor);
     await tap(tab, touchKey('Escape'));
     assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
                  'after the Escape button');
     assert.equal(await focused(tab), 'terminal', 'the keys stay with the terminal');
     await tab.keyboard.type('d');
-    await waitForScreen(tab, withEcho(heapsort.screen, heapsort.cursor[1], 'd'), [2, heapsort.cursor[1]]);
+    const retyped = withEcho(heapsort.screen, heapsort.cursor[1], 'd');
+    await waitForScreen(tab, retyped.screen, retyped.cursor);
     await tap(tab, touchKey('Ctrl+C'));
     const ended = await waitForStatus(tab);
     statusOnce(ended, 255);
-    assertScreen(ended, withEcho(heapsort.screen, heapsort.cursor[1], 'd^C'), [1, heapsort.cursor[1] + 1],
+    assertScreen(ended, withEcho(heapsort.screen, heapsort.cursor[1], 'd^C').screen, [1, heapsort.cursor[1] + 1],
                  'after the Ctrl+C button');
   });
 });
@@ -775,7 +778,7 @@ test("the page mirrors the screen's rows for screen readers, and says the button
                             hidden: []}, "the list of the screen's rows");
     assert.deepEqual(await mirror(heapsort.screen), padded(heapsort.screen), "the screen's rows in the list");
     await tab.keyboard.type('ab');
-    const typed = withEcho(heapsort.screen, heapsort.cursor[1], 'ab');
+    const typed = withEcho(heapsort.screen, heapsort.cursor[1], 'ab').screen;
     assert.deepEqual(await mirror(typed), padded(typed), 'the list after typing');
     const buttons = await tab.$$eval('#programs button', (elements) => elements.map((button) => [
       button.textContent.trim(), button.getAttribute('aria-pressed')]));
@@ -925,7 +928,7 @@ test('?program= and #program= start a program, a choice is kept in the address, 
     {address: '#program=nosuch', says: noSuch('nosuch')},
   ];
   for (const c of addresses) {
-    await withProgram('heapsort', async (tab) => {
+    await withPage(`${pageUrl}${c.address}`, async (tab) => {
       if (c.runs) {
         assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
                      c.address);
@@ -934,7 +937,7 @@ test('?program= and #program= start a program, a choice is kept in the address, 
         assert.equal(shown.status, c.says, c.address);
         assert.deepEqual(shown.screen, padded([]), `${c.address} starts nothing`);
       }
-    }, `${pageUrl}${c.address}`);
+    });
   }
 
   await withProgram('shellsort', async (tab) => {

@@ -1,9 +1,10 @@
 // pdf_text.mjs: the text of a PDF as a browser prints a page, each run of it with the colour it is drawn
-// in, for the page's print test in an engine that prints only to a PDF (Firefox). It reads what a
-// browser's PDF writer (cairo's) writes: objects, plain or in object streams, Flate-compressed streams,
-// fonts with a ToUnicode map, and in the pages' contents the text operators and the fill colour (rg, g)
-// with its saves and restores (q, Q). Anything else in a content stream is passed over.
-import { inflateSync } from 'node:zlib';
+// in, for the page's print test in the engines that print to a PDF (Chromium and Firefox: tab.pdf()).
+// It reads what their PDF writers (Chromium's Skia, Firefox's cairo) write: objects, plain or in object
+// streams, Flate-compressed streams, fonts with a ToUnicode map, and in the pages' contents the text
+// operators and the fill colour (rg, g) with its saves and restores (q, Q). Anything else in a content
+// stream is passed over.
+import { constants, inflateSync } from 'node:zlib';
 
 // Every object of the file by its number: {dict, stream} (stream as bytes, decompressed).
 function objects(pdf) {
@@ -26,7 +27,7 @@ function objects(pdf) {
     const dataStart = streamAt.index + streamAt[0].length;
     const dataEnd = text.indexOf('endstream', dataStart);
     let stream = pdf.subarray(dataStart, dataEnd);
-    if (/\/FlateDecode/.test(dict)) stream = inflateSync(stream, {finishFlush: 2});
+    if (/\/FlateDecode/.test(dict)) stream = inflateSync(stream, {finishFlush: constants.Z_SYNC_FLUSH});
     found.set(Number(match[1]), {dict, stream});
     head.lastIndex = text.indexOf('endobj', dataEnd);
   }
