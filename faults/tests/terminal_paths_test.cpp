@@ -61,14 +61,6 @@ void perform(const Recorded& recorded, const Action& action, pid_t target) {
         send_keys(recorded.session, action.keys);
 }
 
-// The pid of the first child of `parent`, once it has one.
-pid_t child_of(pid_t parent) {
-    const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    std::string children;
-    if (!poll_until(10s, [&] { return !(children = read_whole_file(path)).empty(); })) return -1;
-    return std::stoi(children);
-}
-
 // The paths every program of the table goes through, one test a program.
 class TerminalPathsOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
