@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -112,20 +111,14 @@ TEST_P(JobControlOfEachProgram, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothi
         return calmed;
     };
     EXPECT_TRUE(storm_until([&] {
-        return poll_until(10s, [&] { return capture_screen(recorded.session) == padded(normal.screen); });
+        return wait_for_screen(recorded.session, normal.screen, 10s) == padded(normal.screen);
     })) << program.name;
     recorded.before = wait_for_note(recorded, "before").value_or("");
-    EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << program.name;
-    EXPECT_TRUE(poll_until(10s, [&] { return cursor_position(recorded.session) == normal.cursor; }))
-        << program.name << ": the cursor is at " << cursor_position(recorded.session).first << ","
-        << cursor_position(recorded.session).second;
-    std::optional<std::string> status;
+    expect_screen_and_cursor(recorded.session, normal.screen, normal.cursor, program.name);
     storm_until([&] {
         send_keys(recorded.session, program.finishing_keys, true);
-        status = wait_for_note(recorded, "status");
-        return status.has_value();
+        return wait_for_note(recorded, "status").has_value();
     });
-    EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
     expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
 }
 
