@@ -257,13 +257,16 @@ TEST(WindowsEdition, CtrlBreakAsAKeyRecordEndsWith255) {
     for (char& c : tool)
         if (c == '/') c = '\\';
     const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
-    TmuxSession session =
-        start_tmux("cd '" + directory + "' && exec " + runner + " cmd /c '" + tool + " && heapsort.exe'");
+    // The pane is held until its last bytes, the ^C, are drawn: tmux would close it at the exit. No
+    // control event is raised, so the shell that holds it is not ended with the program.
+    TmuxSession session = start_tmux(
+        held_until_released("cd '" + directory + "' && " + runner + " cmd /c '" + tool + " && heapsort.exe'"));
     SessionGuard guard{session};
-    EXPECT_EQ(wait_for_exit(session), 255);
     Lines stopped = heapsort_screen;
     stopped.push_back("^C");
-    EXPECT_EQ(capture_screen(session), padded(stopped));
+    EXPECT_EQ(wait_for_screen(session, stopped), padded(stopped));
+    release_pane(session);
+    EXPECT_EQ(wait_for_exit(session), 255);
 }
 
 // The console's code page, which the program changes to 866 while it runs, is the one it found once it
