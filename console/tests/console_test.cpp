@@ -375,25 +375,17 @@ TEST(ConsoleRedraw, AtAnyWidthTheWindowShowsTheScreenAsWrittenAtThatWidthAndEras
                 script.window_changes = {{1, size.width, size.height, stopped}};
                 const MemoryRun run = run_script(a_row_then_a_prompt, script);
                 // The window's top when it was redrawn: the lines that end with the cursor's.
-                std::vector<std::string> before = wrapped_rows(row, size.width, false);
-                const int cursor_row = static_cast<int>(before.size() + characters_of(">" + typed).size() /
-                                                                            static_cast<std::size_t>(size.width));
+                const int cursor_row = laid_out({row}, ">" + typed, size.width).cursor_row;
                 int top = cursor_row >= size.height ? cursor_row - size.height + 1 : 0;
-                std::vector<std::string> after = wrapped_rows(row, size.width, false);
-                const std::vector<std::string> line = wrapped_rows(erase.line_left + "ж", size.width, true);
-                after.insert(after.end(), line.begin(), line.end());
+                const std::vector<std::string> after = laid_out({row}, erase.line_left + "ж", size.width).rows;
                 // Taken back above the window's top, the line is laid out afresh as often as it needs,
                 // each time ending with the cursor's line: the window then shows some part of the same
                 // lines, and the cursor after them. Enter scrolls the window where it goes below it.
-                const int erased_to = static_cast<int>(before.size() + characters_of(erase.line_left).size() /
-                                                                           static_cast<std::size_t>(size.width));
+                const int erased_to = laid_out({row}, erase.line_left, size.width).cursor_row;
                 if (erased_to < top) top = static_cast<int>(after.size()) + 1 - run.line;
                 top = std::max(top, static_cast<int>(after.size()) - size.height + 1);
                 ASSERT_GE(top, 0) << name;
-                std::vector<std::string> window(after.begin() + std::min<std::ptrdiff_t>(top, std::ssize(after)),
-                                                after.end());
-                window.resize(static_cast<std::size_t>(size.height));
-                EXPECT_EQ(run.lines, window) << name;
+                EXPECT_EQ(run.lines, rows_from(after, top, size.height)) << name;
                 // Enter (the end of input) ends the line below the letter typed last.
                 EXPECT_EQ(run.line, static_cast<int>(after.size()) - top + 1) << name;
                 EXPECT_EQ(run.column, 1) << name;

@@ -343,41 +343,6 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
     }
 }
 
-namespace {
-
-// What a terminal of `width` columns shows of finished lines and then the cursor's line, each written
-// from a line's start: every `width` characters a row; a finished line ends with its last character,
-// the cursor's goes on to a row of its own once the last is full. Also the cursor's row (from 0) and
-// column (from 1).
-struct LaidOut {
-    std::vector<std::string> rows;
-    int cursor_row = 0;
-    int cursor_column = 1;
-};
-
-LaidOut laid_out(const std::vector<std::string>& finished, const std::string& cursors_line, int width) {
-    LaidOut out;
-    for (const std::string& line : finished) {
-        const std::vector<std::string> rows = wrapped_rows(line, width, false);
-        out.rows.insert(out.rows.end(), rows.begin(), rows.end());
-    }
-    const std::vector<std::string> rows = wrapped_rows(cursors_line, width, true);
-    out.cursor_row = static_cast<int>(out.rows.size() + rows.size()) - 1;
-    out.cursor_column = static_cast<int>(characters_of(cursors_line).size() % static_cast<std::size_t>(width)) + 1;
-    out.rows.insert(out.rows.end(), rows.begin(), rows.end());
-    return out;
-}
-
-// The `height` rows of `all` from row `top` (from 0), with empty ones past its end.
-std::vector<std::string> rows_from(const std::vector<std::string>& all, int top, int height) {
-    std::vector<std::string> rows;
-    for (int i = top; i < top + height; ++i)
-        rows.push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : "");
-    return rows;
-}
-
-}  // namespace
-
 TEST(TerminalPaths, InANarrowerWindowTheTypedLineIsWholeAndBackspaceTakesBackWhatItErases) {
     // 50 Cyrillic and 40 Latin letters typed at heapsort's prompt wrap at 80. In a narrower window,
     // resized while the program waits or while it is stopped, the screen comes back as that window
