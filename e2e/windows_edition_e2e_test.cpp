@@ -4,10 +4,8 @@
 // status. Output to a file and the failure reports must be those of the native program, byte for byte
 // (TEST_REFERENCE_DIR names where it is built).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -71,19 +69,6 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// A file in a scratch folder of its own; both go with it.
-struct ScratchFile {
-    std::string directory = make_scratch_directory("screens-windows");
-    std::string path = directory + "/output";
-    ScratchFile() = default;
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile() {
-        std::remove(path.c_str());
-        rmdir(directory.c_str());
-    }
-};
-
 // The paths every program of the table goes through, one test a program.
 class WindowsEditionOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
@@ -95,14 +80,15 @@ TEST_P(WindowsEditionOfEachProgram, WritesToAFileWhatTheNativeProgramWrites) {
     const ProgramCase& program = GetParam();
     for (const PlainInput& input : plain_inputs(program)) {
         const std::string label = std::string(program.name) + ", " + input.name;
-        const ScratchFile file;
+        const ScratchFolder folder("screens-windows");
+        const std::string file = folder.path + "/output";
         Launch launch;
         launch.input = input.stream;
         launch.input_bytes = input.keys;
-        const Outcome windows = run_shell(program_command(program.name) + " > '" + file.path + "'", launch);
-        const std::string written = read_file(file.path);
-        const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file.path + "'", launch);
-        const std::string expected = read_file(file.path);
+        const Outcome windows = run_shell(program_command(program.name) + " > '" + file + "'", launch);
+        const std::string written = read_file(file);
+        const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file + "'", launch);
+        const std::string expected = read_file(file);
         ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
         EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
         EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);

@@ -1,6 +1,5 @@
 #include "fault_processes.hpp"
 
-#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,16 +19,7 @@ std::string shim_path(const std::string& name) {
 
 std::string make_directory() { return make_scratch_directory("screens-fault"); }
 
-void remove_directory(const std::string& path) {
-    if (DIR* directory = opendir(path.c_str())) {
-        while (dirent* entry = readdir(directory)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") unlink((path + "/" + name).c_str());
-        }
-        closedir(directory);
-    }
-    rmdir(path.c_str());
-}
+void remove_directory(const std::string& path) { remove_scratch_directory(path); }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

@@ -14,6 +14,7 @@
 #include "process_watch.hpp"
 #include "recorded.hpp"
 #include "testsupport/polling.hpp"
+#include "testsupport/scratch.hpp"
 #include "testsupport/screens.hpp"
 #include "testsupport/tmux_checks.hpp"
 #include "testsupport/tmux_session.hpp"
@@ -254,14 +255,11 @@ TEST(TerminalPaths, TypedBytesArriveAsTheyWereSent) {
 }
 
 TEST(TerminalPaths, AFileSizeLimitIsAFailedWrite) {
-    const std::string directory = make_directory();
-    {
-        const Recorded recorded =
-            start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", directory + "/trace"}, ""});
-        expect_end(recorded, "exit 27", "ulimit -f 0");
-        EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
-    }
-    remove_directory(directory);
+    const ScratchFolder traces("screens-fault");  // goes after the run, which writes into it
+    const Recorded recorded =
+        start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", traces.path + "/trace"}, ""});
+    expect_end(recorded, "exit 27", "ulimit -f 0");
+    EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
 }
 
 TEST(TerminalPaths, AsProcessOneOfAPidNamespaceSignalsStillEndTheProgram) {
