@@ -49,10 +49,19 @@ Recorded start_recorded(const Start& start) {
     Recorded recorded;
     if (start.job_control) {
         if (!start_job_shell(recorded)) ADD_FAILURE() << "the shell showed no prompt";
-        send_keys(recorded.session, command_line(recorded, start), true);
+        send_keys(recorded.session, command_line(recorded, start) + (start.background ? " &" : ""), true);
         send_keys(recorded.session, "Enter");
     } else {
         recorded.session = start_tmux("exec " + command_line(recorded, start));
+    }
+    if (start.background) {
+        recorded.before = wait_for_note(recorded, "before").value_or("");
+        recorded.pid = program_of(recorded, built_program(start.program));
+        return recorded;
+    }
+    if (!start.until_shown) {
+        recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+        return recorded;
     }
     recorded.before = wait_for_note(recorded, "before").value_or("");
     recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
