@@ -106,11 +106,12 @@ TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
     ASSERT_TRUE(wait_for_text(recorded.session, "строка", 10s));
     send_keys(recorded.session, "C-c");
     expect_end(recorded, "exit 255", "flood");
-    EXPECT_TRUE(wait_for_text(recorded.session, "^C", 10s));
+    expect_ctrl_c_line(recorded.session, "", "flood");
+    // The copy is written by a command of tmux's, which may still be on its way once the screen shows it.
+    EXPECT_TRUE(wait_for_file_text(written, "^C\r\n", 10s));
     const std::string bytes = read_whole_file(written);
     EXPECT_EQ(bytes.find("^C"), bytes.rfind("^C"));
     EXPECT_TRUE(bytes.ends_with("^C\r\n")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
-    expect_ctrl_c_line(recorded.session, "", "flood");
 }
 
 TEST_P(TerminalPathsOfEachProgram, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
