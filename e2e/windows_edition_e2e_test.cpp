@@ -38,21 +38,14 @@ const Lines& waiting_screen(const ProgramCase& program) {
     throw std::out_of_range(std::string("no waiting screen for ") + program.name);
 }
 
-std::string reference_path(const std::string& program) {
-    const char* directory = std::getenv("TEST_REFERENCE_DIR");
-    if (directory == nullptr || *directory == 0)
-        throw std::runtime_error("TEST_REFERENCE_DIR names no folder of native programs to compare with");
-    return std::string(directory) + "/" + program;
-}
+// The native program, from TEST_REFERENCE_DIR.
+std::string reference_path(const std::string& program) { return edition_setting("TEST_REFERENCE_DIR") + "/" + program; }
 
 // The console probe of the fault suite (faults/tools/console_probe.cpp) in `mode`: this edition's, from
 // TEST_PROBE_DIR, or the native one.
 std::string probe_command(const std::string& mode, bool native = false) {
     if (native) return "exec '" + reference_path("fault_probe") + "' " + mode;
-    const char* directory = std::getenv("TEST_PROBE_DIR");
-    if (directory == nullptr || *directory == 0)
-        throw std::runtime_error("TEST_PROBE_DIR names no folder of the probe");
-    return "exec " + program_command("fault_probe", directory) + " " + mode;
+    return "exec " + program_command("fault_probe", edition_setting("TEST_PROBE_DIR")) + " " + mode;
 }
 
 // Runs `command` through sh with the standard streams of `launch`.
