@@ -4,11 +4,23 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "testsupport/process.hpp"
 #include "testsupport/programs.hpp"
+
+// The value of the environment variable `name`, which the edition's tests are given by CTest (the
+// folders of the native programs and of the edition's probe, the emulator); throws naming it when it is
+// not set, so that a test run outside CTest fails saying so.
+inline std::string edition_setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == 0)
+        throw std::runtime_error(std::string(name) + " is not set: run this test by CTest in the edition's build");
+    return value;
+}
 
 // A standard input under which a program writes its plain output: none at all, or keys from a pipe
 // that take it through its screens.

@@ -4,10 +4,8 @@
 // status. Output to a file and the failure reports must be those of the native program, byte for byte
 // (TEST_REFERENCE_DIR names where it is built).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -40,21 +38,14 @@ const Lines& waiting_screen(const ProgramCase& program) {
     throw std::out_of_range(std::string("no waiting screen for ") + program.name);
 }
 
-std::string reference_path(const std::string& program) {
-    const char* directory = std::getenv("TEST_REFERENCE_DIR");
-    if (directory == nullptr || *directory == 0)
-        throw std::runtime_error("TEST_REFERENCE_DIR names no folder of native programs to compare with");
-    return std::string(directory) + "/" + program;
-}
+// The native program, from TEST_REFERENCE_DIR.
+std::string reference_path(const std::string& program) { return edition_setting("TEST_REFERENCE_DIR") + "/" + program; }
 
 // The console probe of the fault suite (faults/tools/console_probe.cpp) in `mode`: this edition's, from
 // TEST_PROBE_DIR, or the native one.
 std::string probe_command(const std::string& mode, bool native = false) {
     if (native) return "exec '" + reference_path("fault_probe") + "' " + mode;
-    const char* directory = std::getenv("TEST_PROBE_DIR");
-    if (directory == nullptr || *directory == 0)
-        throw std::runtime_error("TEST_PROBE_DIR names no folder of the probe");
-    return "exec " + program_command("fault_probe", directory) + " " + mode;
+    return "exec " + program_command("fault_probe", edition_setting("TEST_PROBE_DIR")) + " " + mode;
 }
 
 // Runs `command` through sh with the standard streams of `launch`.
@@ -71,19 +62,6 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// A file in a scratch folder of its own; both go with it.
-struct ScratchFile {
-    std::string directory = make_scratch_directory("screens-windows");
-    std::string path = directory + "/output";
-    ScratchFile() = default;
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile() {
-        std::remove(path.c_str());
-        rmdir(directory.c_str());
-    }
-};
-
 // The paths every program of the table goes through, one test a program.
 class WindowsEditionOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
@@ -95,14 +73,15 @@ TEST_P(WindowsEditionOfEachProgram, WritesToAFileWhatTheNativeProgramWrites) {
     const ProgramCase& program = GetParam();
     for (const PlainInput& input : plain_inputs(program)) {
         const std::string label = std::string(program.name) + ", " + input.name;
-        const ScratchFile file;
+        const ScratchFolder folder("screens-windows");
+        const std::string file = folder.path + "/output";
         Launch launch;
         launch.input = input.stream;
         launch.input_bytes = input.keys;
-        const Outcome windows = run_shell(program_command(program.name) + " > '" + file.path + "'", launch);
-        const std::string written = read_file(file.path);
-        const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file.path + "'", launch);
-        const std::string expected = read_file(file.path);
+        const Outcome windows = run_shell(program_command(program.name) + " > '" + file + "'", launch);
+        const std::string written = read_file(file);
+        const Outcome native = run_shell("'" + reference_path(program.name) + "' > '" + file + "'", launch);
+        const std::string expected = read_file(file);
         ASSERT_TRUE(windows.finished) << label << ": " << describe(windows);
         EXPECT_EQ(windows.exit_status, 0) << label << ": " << describe(windows);
         EXPECT_EQ(native.exit_status, 0) << label << ": " << describe(native);
@@ -257,13 +236,16 @@ TEST(WindowsEdition, CtrlBreakAsAKeyRecordEndsWith255) {
     for (char& c : tool)
         if (c == '/') c = '\\';
     const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
-    TmuxSession session =
-        start_tmux("cd '" + directory + "' && exec " + runner + " cmd /c '" + tool + " && heapsort.exe'");
+    // The pane is held until its last bytes, the ^C, are drawn: tmux would close it at the exit. No
+    // control event is raised, so the shell that holds it is not ended with the program.
+    TmuxSession session = start_tmux(
+        held_until_released("cd '" + directory + "' && " + runner + " cmd /c '" + tool + " && heapsort.exe'"));
     SessionGuard guard{session};
-    EXPECT_EQ(wait_for_exit(session), 255);
     Lines stopped = heapsort_screen;
     stopped.push_back("^C");
-    EXPECT_EQ(capture_screen(session), padded(stopped));
+    EXPECT_EQ(wait_for_screen(session, stopped), padded(stopped));
+    release_pane(session);
+    EXPECT_EQ(wait_for_exit(session), 255);
 }
 
 // The console's code page, which the program changes to 866 while it runs, is the one it found once it

@@ -1,6 +1,7 @@
-// process_stat.hpp: what Linux's /proc/PID/stat tells a test of another process: its state, its parent
-// and, once it has ended and is not yet reaped, its exit status. The one reader of that file in the
-// tests. Header only.
+// process_stat.hpp: what Linux's /proc tells a test of another process. read_proc_file is the one reader
+// of a process's /proc files in the tests: any of them ("status", "io", "cmdline", "task/PID/children")
+// read whole, or "" once the process or the file is not there. process_stat reads /proc/PID/stat: its
+// state, its parent and, once it has ended and is not yet reaped, its exit status. Header only.
 //
 // The second field, the program's name in parentheses, may itself hold blanks and parentheses, so the
 // fields are counted from the last ')': the state is field 3, the parent 4, the exit status 52.
@@ -10,6 +11,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,18 +23,34 @@ struct ProcessStat {
     std::optional<int> exit_code;  // as waitpid gives it; only for a zombie, whose status the kernel keeps
 };
 
+// The whole file at `path`, read by the system's calls; "" when it cannot be opened or a read fails.
+// A process that ends between the open and a read of its /proc file makes the read fail (ESRCH), which
+// a stream reports by throwing; here its file is simply not there.
+inline std::string read_file_by_calls(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) text.clear();
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
+// /proc/PID/NAME whole; "" when the process (or that file of it) is not there, or went during the read.
+inline std::string read_proc_file(pid_t pid, const std::string& name) {
+    if (pid <= 0) return "";
+    return read_file_by_calls("/proc/" + std::to_string(pid) + "/" + name);
+}
+
 inline ProcessStat process_stat(pid_t pid) {
     ProcessStat stat;
-    if (pid <= 0) return stat;
-    // Read by the system's calls: a process that ends between the open and the read makes the read
-    // fail (ESRCH), which a stream reports by throwing; here it is a process no longer there.
-    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return stat;
-    char buffer[1024];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    close(fd);
-    if (got <= 0) return stat;
-    const std::string text(buffer, static_cast<std::size_t>(got));
+    const std::string text = read_proc_file(pid, "stat");
     const std::size_t name_end = text.rfind(')');
     if (name_end == std::string::npos || name_end + 2 >= text.size()) return stat;
     std::istringstream words(text.substr(name_end + 2));

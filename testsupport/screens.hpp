@@ -3,7 +3,8 @@
 // Expected screens are written down to their last line that holds something; padded() fills them out
 // with empty lines to the screen's height, so that a stray line anywhere shows as a diff of one line.
 // Lines past the height are kept, so a screen that grew too long shows too. wrapped_rows() is a line
-// as a terminal of a given width shows it, the plain model of a screen laid out at another width.
+// as a terminal of a given width shows it, and laid_out() lines and the cursor's after them: the plain
+// model of a screen laid out at another width, of which rows_from() is what a window of it shows.
 // Header only.
 #pragma once
 
@@ -41,5 +42,34 @@ inline std::vector<std::string> wrapped_rows(const std::string& text, int width,
                                                                  : (characters.size() + columns - 1) / columns;
     std::vector<std::string> rows(count);
     for (std::size_t i = 0; i < characters.size(); ++i) rows[i / columns] += characters[i];
+    return rows;
+}
+
+// What a terminal of `width` columns shows of finished lines and then the cursor's line, each written
+// from a line's start (wrapped_rows), and where the cursor stands after them.
+struct LaidOut {
+    std::vector<std::string> rows;
+    int cursor_row = 0;     // from 0
+    int cursor_column = 1;  // from 1
+};
+
+inline LaidOut laid_out(const std::vector<std::string>& finished, const std::string& cursors_line, int width) {
+    LaidOut out;
+    for (const std::string& line : finished) {
+        const std::vector<std::string> rows = wrapped_rows(line, width, false);
+        out.rows.insert(out.rows.end(), rows.begin(), rows.end());
+    }
+    const std::vector<std::string> rows = wrapped_rows(cursors_line, width, true);
+    out.cursor_row = static_cast<int>(out.rows.size() + rows.size()) - 1;
+    out.cursor_column = static_cast<int>(characters_of(cursors_line).size() % static_cast<std::size_t>(width)) + 1;
+    out.rows.insert(out.rows.end(), rows.begin(), rows.end());
+    return out;
+}
+
+// The `height` rows of `all` from row `top` (from 0), with empty ones past its end.
+inline std::vector<std::string> rows_from(const std::vector<std::string>& all, int top, int height) {
+    std::vector<std::string> rows;
+    for (int i = top; i < top + height; ++i)
+        rows.push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : "");
     return rows;
 }

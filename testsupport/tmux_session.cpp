@@ -222,12 +222,16 @@ EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<st
     return run;
 }
 
-std::string terminal_settings(const TmuxSession& session) {
+std::string pane_terminal(const TmuxSession& session) {
     std::string terminal = tmux(session, {"display-message", "-p", "#{pane_tty}"});
     while (!terminal.empty() && terminal.back() == '\n') terminal.pop_back();
+    return terminal;
+}
+
+std::string terminal_settings(const TmuxSession& session) {
     Launch stty;
     stty.program = "stty";
-    stty.arguments = {"-g", "-F", terminal};
+    stty.arguments = {"-g", "-F", pane_terminal(session)};
     stty.input = Stream::null;
     stty.error = Stream::null;
     return run_program(stty).output;

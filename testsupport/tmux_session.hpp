@@ -92,6 +92,9 @@ struct EnterRun {
 EnterRun press_enter_when_shown(const TmuxSession& session, const std::vector<std::string>& expected,
                                 std::pair<int, int> cursor, std::chrono::seconds deadline = std::chrono::seconds(20));
 
+// The name of the terminal the pane runs on ("/dev/pts/N").
+std::string pane_terminal(const TmuxSession& session);
+
 // The pane's terminal settings as `stty -g` prints them, read from outside the program.
 std::string terminal_settings(const TmuxSession& session);
 

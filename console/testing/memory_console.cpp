@@ -627,6 +627,14 @@ int bytes_left() {
     return left;
 }
 
+// Puts what `terminal` shows into `run`: its lines, those scrolled off the top and the cursor.
+void note_shown(const MemoryTerminal& terminal, MemoryRun& run) {
+    run.scrolled_off = terminal.scrolled_off;
+    for (int line = 1; line <= terminal.screen.height; ++line) run.lines.push_back(screen_line(terminal.screen, line));
+    run.column = terminal.screen.column;
+    run.line = terminal.screen.line;
+}
+
 }  // namespace
 
 MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script) {
@@ -646,11 +654,7 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     platform = native_platform;
 
     MemoryRun run;
-    const MemoryTerminal& terminal = stand_in.terminal;
-    run.scrolled_off = terminal.scrolled_off;
-    for (int line = 1; line <= terminal.screen.height; ++line) run.lines.push_back(screen_line(terminal.screen, line));
-    run.column = terminal.screen.column;
-    run.line = terminal.screen.line;
+    note_shown(stand_in.terminal, run);
     run.exit_status = status;
     run.error_report = stand_in.errors;
     run.output = stand_in.output;
@@ -672,11 +676,7 @@ MemoryRun terminal_shows(std::string_view bytes, int width, int height) {
     reset_screen(terminal.screen, width, height);
     for (const char byte : bytes) receive_byte(terminal, static_cast<unsigned char>(byte));
     MemoryRun shown;
-    shown.scrolled_off = terminal.scrolled_off;
-    for (int line = 1; line <= terminal.screen.height; ++line)
-        shown.lines.push_back(screen_line(terminal.screen, line));
-    shown.column = terminal.screen.column;
-    shown.line = terminal.screen.line;
+    note_shown(terminal, shown);
     return shown;
 }
 

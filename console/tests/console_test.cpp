@@ -375,25 +375,27 @@ TEST(ConsoleRedraw, AtAnyWidthTheWindowShowsTheScreenAsWrittenAtThatWidthAndEras
                 script.window_changes = {{1, size.width, size.height, stopped}};
                 const MemoryRun run = run_script(a_row_then_a_prompt, script);
                 // The window's top when it was redrawn: the lines that end with the cursor's.
-                std::vector<std::string> before = wrapped_rows(row, size.width, false);
-                const int cursor_row = static_cast<int>(before.size() + characters_of(">" + typed).size() /
-                                                                            static_cast<std::size_t>(size.width));
-                int top = cursor_row >= size.height ? cursor_row - size.height + 1 : 0;
-                std::vector<std::string> after = wrapped_rows(row, size.width, false);
-                const std::vector<std::string> line = wrapped_rows(erase.line_left + "ж", size.width, true);
-                after.insert(after.end(), line.begin(), line.end());
-                // Taken back above the window's top, the line is laid out afresh as often as it needs,
-                // each time ending with the cursor's line: the window then shows some part of the same
-                // lines, and the cursor after them. Enter scrolls the window where it goes below it.
-                const int erased_to = static_cast<int>(before.size() + characters_of(erase.line_left).size() /
-                                                                           static_cast<std::size_t>(size.width));
-                if (erased_to < top) top = static_cast<int>(after.size()) + 1 - run.line;
+                const auto top_ending_with = [&](const std::string& line) {
+                    return std::max(0, laid_out({row}, line, size.width).cursor_row - size.height + 1);
+                };
+                int top = top_ending_with(">" + typed);
+                // Taken back one by one: a character above the window's top, the one before a cursor in
+                // the window's first column of its first row, has the line laid out afresh without it,
+                // the window again ending with the cursor's line. Enter scrolls the window where it goes
+                // below it.
+                const std::vector<std::string> letters = characters_of(">" + typed);
+                std::string line;
+                for (const std::string& letter : letters) line += letter;
+                for (std::size_t left = letters.size(); left > characters_of(erase.line_left).size(); --left) {
+                    const LaidOut now = laid_out({row}, line, size.width);
+                    line.resize(line.size() - letters[left - 1].size());
+                    if (now.cursor_column == 1 && now.cursor_row == top) top = top_ending_with(line);
+                }
+                ASSERT_EQ(line, erase.line_left) << name;
+                const std::vector<std::string> after = laid_out({row}, erase.line_left + "ж", size.width).rows;
                 top = std::max(top, static_cast<int>(after.size()) - size.height + 1);
                 ASSERT_GE(top, 0) << name;
-                std::vector<std::string> window(after.begin() + std::min<std::ptrdiff_t>(top, std::ssize(after)),
-                                                after.end());
-                window.resize(static_cast<std::size_t>(size.height));
-                EXPECT_EQ(run.lines, window) << name;
+                EXPECT_EQ(run.lines, rows_from(after, top, size.height)) << name;
                 // Enter (the end of input) ends the line below the letter typed last.
                 EXPECT_EQ(run.line, static_cast<int>(after.size()) - top + 1) << name;
                 EXPECT_EQ(run.column, 1) << name;

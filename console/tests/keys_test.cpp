@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "console/cp866.hpp"
+#include "console/testing/key_feeding.hpp"
 #include "testsupport/key_encodings.hpp"
 
 namespace {
 
 using Codes = std::vector<int>;
-
-void drain(KeyQueue& queue, Codes& into) {
-    while (!queue_empty(queue)) into.push_back(pop_code(queue));
-}
 
 // Decodes `chunks`, letting the short wait run out after each one; the control bytes returned go to
 // `controls`.
@@ -23,12 +20,9 @@ Codes decode(const std::vector<std::string>& chunks, Codes* controls = nullptr) 
     KeyQueue queue;
     Codes codes;
     for (const auto& chunk : chunks) {
-        for (char byte : chunk) {
-            const int control = feed_byte(decoder, static_cast<unsigned char>(byte), queue);
-            if (control != 0 && controls != nullptr) controls->push_back(control);
-        }
+        feed_key_bytes(decoder, chunk, queue, controls);
         feed_timeout(decoder, queue);
-        drain(queue, codes);
+        drain_codes(queue, codes);
     }
     return codes;
 }
@@ -60,13 +54,12 @@ TEST(KeyDecoder, EveryTerminalsEncodingGivesItsCodes) {
             if (i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
             const int before = queue.count;
             const bool holding = decoder.state != DecoderState::ground;
-            if (const int control = feed_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue); control != 0)
-                returned.push_back(control);
+            feed_key_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue, &returned);
             EXPECT_LE(queue.count - before, holding ? 4 : 2) << label << ", byte " << i;
-            drain(queue, codes);
+            drain_codes(queue, codes);
         }
         feed_end(decoder, queue);
-        drain(queue, codes);
+        drain_codes(queue, codes);
         EXPECT_EQ(codes, row.codes) << label << ", byte by byte";
         EXPECT_EQ(returned, controls) << label << ", byte by byte";
     }
@@ -143,12 +136,12 @@ TEST(KeyDecoder, TheEndOfInputEndsWhatIsHeld) {
         for (char byte : c.held) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
         feed_timeout(decoder, queue);  // what the wait leaves held, the end drops
         feed_end(decoder, queue);
-        drain(queue, codes);
+        drain_codes(queue, codes);
         EXPECT_EQ(codes, c.codes) << shown({c.held});
         EXPECT_EQ(decoder.state, DecoderState::ground) << shown({c.held});
         for (char byte : std::string("\x1b[Aq")) feed_byte(decoder, static_cast<unsigned char>(byte), queue);
         codes.clear();
-        drain(queue, codes);
+        drain_codes(queue, codes);
         EXPECT_EQ(codes, (Codes{0, 72, 'q'})) << shown({c.held}) << ": the next keys";
     }
 }

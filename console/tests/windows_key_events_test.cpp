@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "console/keys.hpp"
+#include "console/testing/key_feeding.hpp"
 
 namespace {
 
@@ -21,13 +24,10 @@ Codes codes_of(const std::vector<KeyEvent>& events, Codes* controls = nullptr) {
     Codes codes;
     for (const KeyEvent& event : events) {
         const KeyBytes bytes = key_event_bytes(event);
-        for (int i = 0; i < bytes.count; ++i) {
-            const int control = feed_byte(decoder, static_cast<unsigned char>(bytes.bytes[i]), queue);
-            if (control != 0 && controls != nullptr) controls->push_back(control);
-        }
+        feed_key_bytes(decoder, std::string_view(bytes.bytes, static_cast<std::size_t>(bytes.count)), queue, controls);
     }
     feed_end(decoder, queue);
-    while (!queue_empty(queue)) codes.push_back(pop_code(queue));
+    drain_codes(queue, codes);
     return codes;
 }
 

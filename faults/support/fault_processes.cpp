@@ -1,13 +1,11 @@
 #include "fault_processes.hpp"
 
-#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "testsupport/process_stat.hpp"
 #include "testsupport/scratch.hpp"
 
 std::string built_program(const std::string& name) { return std::string(FAULT_PROGRAM_DIR) + "/" + name; }
@@ -21,22 +19,8 @@ std::string shim_path(const std::string& name) {
 
 std::string make_directory() { return make_scratch_directory("screens-fault"); }
 
-void remove_directory(const std::string& path) {
-    if (DIR* directory = opendir(path.c_str())) {
-        while (dirent* entry = readdir(directory)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") unlink((path + "/" + name).c_str());
-        }
-        closedir(directory);
-    }
-    rmdir(path.c_str());
-}
+void remove_directory(const std::string& path) { remove_scratch_directory(path); }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string read_whole_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string read_whole_file(const std::string& path) { return read_file_by_calls(path); }

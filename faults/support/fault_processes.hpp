@@ -20,4 +20,6 @@ std::string shim_path(const std::string& name);  // "malloc_fault"
 std::string make_directory();
 void remove_directory(const std::string& path);
 bool file_exists(const std::string& path);
+// A case's file whole, "" when it is not there; a process's /proc files are read_proc_file's
+// (testsupport/process_stat.hpp).
 std::string read_whole_file(const std::string& path);

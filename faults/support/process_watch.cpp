@@ -4,15 +4,10 @@
 
 #include <sstream>
 
-#include "fault_processes.hpp"
 #include "testsupport/polling.hpp"
 #include "testsupport/process_stat.hpp"
 
 namespace {
-
-std::string proc_file(pid_t pid, const char* name) {
-    return read_whole_file("/proc/" + std::to_string(pid) + "/" + name);
-}
 
 // The number after "name:" in a /proc file of "name: value" lines, or -1.
 long named_count(const std::string& text, const std::string& name) {
@@ -40,8 +35,8 @@ char state_within(pid_t pid, char wanted, std::chrono::milliseconds deadline) {
 }
 
 std::string what_it_does(pid_t pid) {
-    std::string said = std::string("state ") + process_state(pid) + ", in call " + proc_file(pid, "syscall");
-    std::istringstream status(proc_file(pid, "status"));
+    std::string said = std::string("state ") + process_state(pid) + ", in call " + read_proc_file(pid, "syscall");
+    std::istringstream status(read_proc_file(pid, "status"));
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("SigPnd") || line.starts_with("ShdPnd") || line.starts_with("SigBlk") ||
             line.starts_with("SigCgt"))
@@ -49,11 +44,11 @@ std::string what_it_does(pid_t pid) {
     return said;
 }
 
-long bytes_read(pid_t pid) { return named_count(proc_file(pid, "io"), "rchar"); }
+long bytes_read(pid_t pid) { return named_count(read_proc_file(pid, "io"), "rchar"); }
 
 bool waits_without_limit(pid_t pid, long count) {
     if (bytes_read(pid) < count) return false;
-    std::istringstream call(proc_file(pid, "syscall"));
+    std::istringstream call(read_proc_file(pid, "syscall"));
     long number = -1;
     std::string descriptors;
     std::string descriptor_count;
@@ -62,4 +57,12 @@ bool waits_without_limit(pid_t pid, long count) {
     return number == SYS_ppoll && limit == "0x0";
 }
 
-long voluntary_switches(pid_t pid) { return named_count(proc_file(pid, "status"), "voluntary_ctxt_switches"); }
+pid_t child_of(pid_t parent) {
+    const std::string children = "task/" + std::to_string(parent) + "/children";
+    std::string listed;
+    if (!poll_until(std::chrono::seconds(10), [&] { return !(listed = read_proc_file(parent, children)).empty(); }))
+        return -1;
+    return static_cast<pid_t>(std::stol(listed));
+}
+
+long voluntary_switches(pid_t pid) { return named_count(read_proc_file(pid, "status"), "voluntary_ctxt_switches"); }

@@ -30,6 +30,9 @@ long bytes_read(pid_t pid);
 // run out, or it began none.
 bool waits_without_limit(pid_t pid, long count);
 
+// The pid of the first child of `parent`, once it has one (-1 if none within 10 s).
+pid_t child_of(pid_t parent);
+
 // How often the process has given up the processor of its own accord: every wait and every stop counts
 // one, so a count that has grown shows that a stopped process was continued and has run (-1 when gone).
 long voluntary_switches(pid_t pid);

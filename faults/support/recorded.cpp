@@ -49,10 +49,19 @@ Recorded start_recorded(const Start& start) {
     Recorded recorded;
     if (start.job_control) {
         if (!start_job_shell(recorded)) ADD_FAILURE() << "the shell showed no prompt";
-        send_keys(recorded.session, command_line(recorded, start), true);
+        send_keys(recorded.session, command_line(recorded, start) + (start.background ? " &" : ""), true);
         send_keys(recorded.session, "Enter");
     } else {
         recorded.session = start_tmux("exec " + command_line(recorded, start));
+    }
+    if (start.background) {
+        recorded.before = wait_for_note(recorded, "before").value_or("");
+        recorded.pid = program_of(recorded, built_program(start.program));
+        return recorded;
+    }
+    if (!start.until_shown) {
+        recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+        return recorded;
     }
     recorded.before = wait_for_note(recorded, "before").value_or("");
     recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
@@ -97,18 +106,18 @@ void expect_end(const Recorded& recorded, const std::string& status, const std::
 }
 
 pid_t program_of(const Recorded& recorded, const std::string& path) {
-    const auto arguments_of = [](const std::string& pid) { return read_whole_file("/proc/" + pid + "/cmdline"); };
+    const auto arguments_of = [](pid_t pid) { return read_proc_file(pid, "cmdline"); };
     pid_t found = -1;
     poll_until(10s, [&] {
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string pid = entry.path().filename().string();
-            if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0]))) continue;
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+            const auto pid = static_cast<pid_t>(std::stol(name));
             const std::string arguments = arguments_of(pid);
             if (arguments.substr(0, arguments.find('\0')) != path) continue;
-            const pid_t parent = process_stat(static_cast<pid_t>(std::stol(pid))).parent;
+            const pid_t parent = process_stat(pid).parent;
             if (parent <= 0) continue;
-            if (arguments_of(std::to_string(parent)).find(recorded.directory) != std::string::npos)
-                found = static_cast<pid_t>(std::stol(pid));
+            if (arguments_of(parent).find(recorded.directory) != std::string::npos) found = pid;
         }
         return found > 0;
     });

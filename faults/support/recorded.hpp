@@ -35,6 +35,12 @@ struct Start {
     bool job_control = false;
     std::vector<std::string> options;  // fault_recorder's, for what the program inherits
     std::string wrapper;               // a command the program runs under ("unshare ..."), or ""
+    // Under the job shell, started in the background (`&`): it stops before it shows anything, the
+    // whole job perhaps before the recorder notes the pid, which is then looked for (program_of).
+    bool background = false;
+    // False: back as soon as the pid is noted, the program perhaps not yet running, so that what is
+    // done to it begins with it; `before` is then the caller's to read (wait_for_note).
+    bool until_shown = true;
 };
 
 // The prompt of the job shell, and a blank, which the screens as captured leave out.
@@ -49,7 +55,8 @@ std::string command_line(const Recorded& recorded, const Start& start);
 bool start_job_shell(Recorded& recorded);
 
 // Starts a program in an 80x25 pane, under the job shell if asked, and waits until it has set its
-// terminal mode and shown its screen: it is then waiting for a key or a line.
+// terminal mode and shown its screen: it is then waiting for a key or a line. A program started in
+// the background or not to be waited for is back once its pid is known (Start).
 Recorded start_recorded(const Start& start);
 Recorded start_recorded(const std::string& program, const std::string& argument = "", bool job_control = false);
 

@@ -15,26 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The name of the terminal a session's pane runs on ("/dev/pts/N").
-std::string pane_terminal(const TmuxSession& session) {
-    Launch launch;
-    launch.program = "tmux";
-    launch.arguments = {"-S", session.socket, "display-message", "-p", "#{pane_tty}"};
-    launch.input = Stream::null;
-    std::string name = run_program(launch).output;
-    while (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
-}
-
-// A folder for one case's files, removed with it.
-struct CaseFolder {
-    std::string path = make_directory();
-    CaseFolder() = default;
-    CaseFolder(const CaseFolder&) = delete;
-    CaseFolder& operator=(const CaseFolder&) = delete;
-    ~CaseFolder() { remove_directory(path); }
-};
-
 class ForeignTerminalOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
 }  // namespace
@@ -63,21 +43,18 @@ TEST_P(ForeignTerminalOfEachProgram, CtrlCOnATerminalOfAnotherSessionReachesOnly
     const std::string terminal = pane_terminal(other);
     ASSERT_FALSE(terminal.empty());
     const std::string before = terminal_settings(other);
-    const CaseFolder folder;
-    const std::string& directory = folder.path;
-    TmuxSession launcher = start_tmux("'" + built_program(program.name) + "' <" + terminal + " >" + terminal +
-                                      " 2>&1; echo $? > " + directory + "/status.partial; mv " + directory +
-                                      "/status.partial " + directory + "/status; exec sleep 100000");
-    SessionGuard launcher_guard{launcher};
+    // The launcher's shell notes the status as the recorder would: whole, by a rename.
+    Recorded launcher;
+    const std::string& directory = launcher.directory;
+    std::string command = "'";  // appended: g++ 12 warns falsely (-Wrestrict) of a literal + a string
+    command += built_program(program.name) + "' <" + terminal + " >" + terminal + " 2>&1; echo $? > " + directory +
+               "/status.partial; mv " + directory + "/status.partial " + directory + "/status; exec sleep 100000";
+    launcher.session = start_tmux(command);
     ASSERT_TRUE(poll_until(
         10s, [&] { return terminal_settings(other) != before; }, 10ms))
         << program.name << ": the program never set its mode";
     send_keys(other, "C-c");
-    const std::string status = directory + "/status";
-    // The shell makes the file before it writes the status into it.
-    poll_until(
-        10s, [&] { return file_exists(status) && read_whole_file(status).ends_with('\n'); }, 10ms);
-    EXPECT_EQ(read_whole_file(status), "255\n") << program.name;
+    EXPECT_EQ(wait_for_note(launcher, "status").value_or("none"), "255\n") << program.name;
     EXPECT_TRUE(wait_for_text(other, "^C", 10s)) << program.name;
     EXPECT_FALSE(wait_for_exit(other, std::chrono::seconds(0)).has_value())
         << program.name << ": the other session's program got a signal";

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,13 +61,8 @@ TEST_P(JobControlOfEachProgram, StartedInTheBackgroundTheProgramWaitsStoppedAndS
     const Shown normal = normal_start(program);
     for (const Inheriting& c : inheritings) {
         const std::string label = std::string(program.name) + ", " + c.name;
-        Recorded recorded;
-        ASSERT_TRUE(start_job_shell(recorded)) << label;
-        send_keys(recorded.session, command_line(recorded, Start{program.name, "", true, c.options, ""}) + " &", true);
-        send_keys(recorded.session, "Enter");
-        recorded.before = wait_for_note(recorded, "before").value_or("");
-        // The whole job may stop before the recorder notes the program's pid.
-        recorded.pid = program_of(recorded, built_program(program.name));
+        const bool background = true;
+        const Recorded recorded = start_recorded(Start{program.name, "", true, c.options, "", background});
         ASSERT_GT(recorded.pid, 0) << label;
         EXPECT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << label << ": stopped in the background";
         EXPECT_EQ(terminal_settings(recorded.session), recorded.before) << label << ": settings changed";
@@ -87,9 +81,8 @@ TEST_P(JobControlOfEachProgram, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothi
     // terminal back and takes the program mode again) and by SIGSTOP, which no handler sees.
     const ProgramCase& program = GetParam();
     const Shown normal = normal_start(program);
-    Recorded recorded;
-    recorded.session = start_tmux("exec " + command_line(recorded, Start{program.name, "", false, {}, ""}));
-    recorded.pid = std::stoi(wait_for_note(recorded, "pid").value_or("-1"));
+    const bool until_shown = false;  // the storm begins with the program
+    Recorded recorded = start_recorded(Start{program.name, "", false, {}, "", false, until_shown});
     ASSERT_GT(recorded.pid, 0) << program.name;
     // One storm from the start until the screen has been drawn, a second from the finishing keys to
     // the end; between them, once the last redraw has settled, the screen and the cursor are those
@@ -112,20 +105,14 @@ TEST_P(JobControlOfEachProgram, StopsAndContinuesAtAnyMomentOfItsLifeChangeNothi
         return calmed;
     };
     EXPECT_TRUE(storm_until([&] {
-        return poll_until(10s, [&] { return capture_screen(recorded.session) == padded(normal.screen); });
+        return wait_for_screen(recorded.session, normal.screen, 10s) == padded(normal.screen);
     })) << program.name;
     recorded.before = wait_for_note(recorded, "before").value_or("");
-    EXPECT_EQ(wait_for_screen(recorded.session, normal.screen, 10s), padded(normal.screen)) << program.name;
-    EXPECT_TRUE(poll_until(10s, [&] { return cursor_position(recorded.session) == normal.cursor; }))
-        << program.name << ": the cursor is at " << cursor_position(recorded.session).first << ","
-        << cursor_position(recorded.session).second;
-    std::optional<std::string> status;
+    expect_screen_and_cursor(recorded.session, normal.screen, normal.cursor, program.name);
     storm_until([&] {
         send_keys(recorded.session, program.finishing_keys, true);
-        status = wait_for_note(recorded, "status");
-        return status.has_value();
+        return wait_for_note(recorded, "status").has_value();
     });
-    EXPECT_EQ(status.value_or("none"), "exit 0") << program.name;
     expect_end(recorded, "exit 0", std::string(program.name) + " stopped and continued throughout");
 }
 

@@ -9,6 +9,7 @@
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "testsupport/scratch.hpp"
 #include "testsupport/stack_report.hpp"
 
 namespace {
@@ -50,8 +51,8 @@ TEST(MemoryAndStack, NodesRefusedUnderALowAddressSpaceLimitStopWith203) {
 
 TEST_P(MemoryOfEachProgram, TheNthAllocationFailingStopsWith203ForEveryN) {
     const ProgramCase& program = GetParam();
-    const std::string directory = make_directory();
-    const std::string hit = directory + "/hit";
+    const ScratchFolder folder("screens-fault");
+    const std::string hit = folder.path + "/hit";
     int stops = 0;
     int n = 1;
     for (; n < 200; ++n) {
@@ -81,7 +82,6 @@ TEST_P(MemoryOfEachProgram, TheNthAllocationFailingStopsWith203ForEveryN) {
     if (name == "hashprobe" || name == "listmerge") {
         EXPECT_GT(stops, 0) << name << " takes nodes";
     }
-    remove_directory(directory);
 }
 
 TEST(MemoryAndStack, RunawayRecursionStopsWith202AtTheRecursingFunction) {

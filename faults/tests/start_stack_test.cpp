@@ -16,7 +16,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,13 +31,37 @@ struct StartEnd {
     int status = 0;        // the exit status, or the signal
     bool guarded = false;  // the program's own start was reached: it set its stack guard up
     std::string error_report;
+    std::string failure;  // why the run could not be made or watched to its end, "" when it was
 };
+
+// How long one traced run may take; it takes milliseconds.
+constexpr std::chrono::seconds run_deadline{10};
+
+// waitpid for the traced child, but only until `until`: a child that neither stops nor ends by then is
+// killed (and reaped), and false returned.
+bool wait_traced(pid_t child, int& status, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        const pid_t got = waitpid(child, &status, WNOHANG);
+        if (got == child) return true;
+        if (got < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
 
 // Runs `program` with standard input and output /dev/null and one variable of `size` bytes in its
 // environment, under the small stack limit, traced.
 StartEnd run_traced(const char* program, std::size_t size) {
+    StartEnd end;
     int report[2];
-    if (pipe(report) != 0) return {};
+    if (pipe(report) != 0) {
+        end.failure = std::string("no pipe for standard error: ") + std::strerror(errno);
+        return end;
+    }
     std::string variable = "FILLER=" + std::string(size, 'x');
     char* const arguments[] = {const_cast<char*>("sortsearch"), nullptr};
     char* const environment[] = {const_cast<char*>("LANG=C.UTF-8"), variable.data(), nullptr};
@@ -51,16 +78,30 @@ StartEnd run_traced(const char* program, std::size_t size) {
         _exit(127);
     }
     close(report[1]);
-    StartEnd end;
+    if (child < 0) {
+        end.failure = std::string("no fork: ") + std::strerror(errno);
+        close(report[0]);
+        return end;
+    }
+    const auto until = std::chrono::steady_clock::now() + run_deadline;
     int status = 0;
-    waitpid(child, &status, 0);  // stopped at the exec
+    if (!wait_traced(child, status, until) || !WIFSTOPPED(status)) {
+        end.failure = "the program never stopped at its exec: " +
+                      (WIFEXITED(status) ? "it exited with " + std::to_string(WEXITSTATUS(status))
+                                         : "wait status " + std::to_string(status));
+        close(report[0]);
+        return end;
+    }
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int delivered = 0;
     for (;;) {
         // NOLINTNEXTLINE(performance-no-int-to-ptr): ptrace takes the signal to deliver as its data
         ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(delivered)));
         delivered = 0;
-        if (waitpid(child, &status, 0) != child) break;
+        if (!wait_traced(child, status, until)) {
+            end.failure = "no end within " + std::to_string(run_deadline.count()) + " s: killed";
+            break;
+        }
         if (WIFEXITED(status) || WIFSIGNALED(status)) break;
         if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
             __ptrace_syscall_info info{};
@@ -88,6 +129,7 @@ TEST(StartStack, EverySizeOfTheEnvironmentEndsNormallyInTheReportOrBeforeTheProg
     for (std::size_t size = 20000; size <= 31200; size += 160) {
         const StartEnd end = run_traced(START_STACK_PROGRAM, size);
         const std::string place = "environment of " + std::to_string(size) + " bytes";
+        ASSERT_EQ(end.failure, "") << place;
         if (end.exited && end.status == 0) {
             ++normal;
         } else if (end.exited && end.status == 202) {

@@ -14,6 +14,7 @@
 #include "process_watch.hpp"
 #include "recorded.hpp"
 #include "testsupport/polling.hpp"
+#include "testsupport/scratch.hpp"
 #include "testsupport/screens.hpp"
 #include "testsupport/tmux_checks.hpp"
 #include "testsupport/tmux_session.hpp"
@@ -61,14 +62,6 @@ void perform(const Recorded& recorded, const Action& action, pid_t target) {
         send_keys(recorded.session, action.keys);
 }
 
-// The pid of the first child of `parent`, once it has one.
-pid_t child_of(pid_t parent) {
-    const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    std::string children;
-    if (!poll_until(10s, [&] { return !(children = read_whole_file(path)).empty(); })) return -1;
-    return std::stoi(children);
-}
-
 // The paths every program of the table goes through, one test a program.
 class TerminalPathsOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
@@ -113,11 +106,12 @@ TEST(TerminalPaths, CtrlCWhileOutputIsWrittenWritesCaretCOnceAndEndsWith255) {
     ASSERT_TRUE(wait_for_text(recorded.session, "строка", 10s));
     send_keys(recorded.session, "C-c");
     expect_end(recorded, "exit 255", "flood");
-    EXPECT_TRUE(wait_for_text(recorded.session, "^C", 10s));
+    expect_ctrl_c_line(recorded.session, "", "flood");
+    // The copy is written by a command of tmux's, which may still be on its way once the screen shows it.
+    EXPECT_TRUE(wait_for_file_text(written, "^C\r\n", 10s));
     const std::string bytes = read_whole_file(written);
     EXPECT_EQ(bytes.find("^C"), bytes.rfind("^C"));
     EXPECT_TRUE(bytes.ends_with("^C\r\n")) << bytes.substr(bytes.size() > 40 ? bytes.size() - 40 : 0);
-    expect_ctrl_c_line(recorded.session, "", "flood");
 }
 
 TEST_P(TerminalPathsOfEachProgram, TerminatingSignalsRestoreTheModeAndEndByTheSignal) {
@@ -262,14 +256,11 @@ TEST(TerminalPaths, TypedBytesArriveAsTheyWereSent) {
 }
 
 TEST(TerminalPaths, AFileSizeLimitIsAFailedWrite) {
-    const std::string directory = make_directory();
-    {
-        const Recorded recorded =
-            start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", directory + "/trace"}, ""});
-        expect_end(recorded, "exit 27", "ulimit -f 0");
-        EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
-    }
-    remove_directory(directory);
+    const ScratchFolder traces("screens-fault");  // goes after the run, which writes into it
+    const Recorded recorded =
+        start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", traces.path + "/trace"}, ""});
+    expect_end(recorded, "exit 27", "ulimit -f 0");
+    EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
 }
 
 TEST(TerminalPaths, AsProcessOneOfAPidNamespaceSignalsStillEndTheProgram) {
@@ -350,41 +341,6 @@ TEST(TerminalPaths, InAWindowShrunkBelowTheCursorsLineThePartWithTheCursorComesB
         expect_end(recorded, "exit 0", c.name);
     }
 }
-
-namespace {
-
-// What a terminal of `width` columns shows of finished lines and then the cursor's line, each written
-// from a line's start: every `width` characters a row; a finished line ends with its last character,
-// the cursor's goes on to a row of its own once the last is full. Also the cursor's row (from 0) and
-// column (from 1).
-struct LaidOut {
-    std::vector<std::string> rows;
-    int cursor_row = 0;
-    int cursor_column = 1;
-};
-
-LaidOut laid_out(const std::vector<std::string>& finished, const std::string& cursors_line, int width) {
-    LaidOut out;
-    for (const std::string& line : finished) {
-        const std::vector<std::string> rows = wrapped_rows(line, width, false);
-        out.rows.insert(out.rows.end(), rows.begin(), rows.end());
-    }
-    const std::vector<std::string> rows = wrapped_rows(cursors_line, width, true);
-    out.cursor_row = static_cast<int>(out.rows.size() + rows.size()) - 1;
-    out.cursor_column = static_cast<int>(characters_of(cursors_line).size() % static_cast<std::size_t>(width)) + 1;
-    out.rows.insert(out.rows.end(), rows.begin(), rows.end());
-    return out;
-}
-
-// The `height` rows of `all` from row `top` (from 0), with empty ones past its end.
-std::vector<std::string> rows_from(const std::vector<std::string>& all, int top, int height) {
-    std::vector<std::string> rows;
-    for (int i = top; i < top + height; ++i)
-        rows.push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : "");
-    return rows;
-}
-
-}  // namespace
 
 TEST(TerminalPaths, InANarrowerWindowTheTypedLineIsWholeAndBackspaceTakesBackWhatItErases) {
     // 50 Cyrillic and 40 Latin letters typed at heapsort's prompt wrap at 80. In a narrower window,

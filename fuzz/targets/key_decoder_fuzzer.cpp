@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "console/testing/key_feeding.hpp"
 #include "testsupport/key_encodings.hpp"
 
 namespace {
@@ -41,10 +42,6 @@ bool known_scan_code(int code) {
     return false;
 }
 
-void drain(KeyQueue& queue, Codes& into) {
-    while (!queue_empty(queue)) into.push_back(pop_code(queue));
-}
-
 void check(bool condition) {
     if (!condition) std::abort();
 }
@@ -58,11 +55,6 @@ struct Input {
 
 unsigned next(Input& input) { return input.at < input.size ? input.data[input.at++] : 0; }
 bool more(const Input& input) { return input.at < input.size; }
-
-// Feeds one byte; a control byte returned goes to `controls`.
-void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& queue, Codes& controls) {
-    if (const int control = feed_byte(decoder, byte, queue); control != 0) controls.push_back(control);
-}
 
 void keys_against_the_table(Input input) {
     const auto& table = key_encodings::table;
@@ -80,19 +72,19 @@ void keys_against_the_table(Input input) {
         const bool split = (how & 1) != 0;
         for (std::size_t i = 0; i < row.bytes.size(); ++i) {
             if (split && i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
-            feed(decoder, static_cast<unsigned char>(row.bytes[i]), queue, controls);
-            drain(queue, codes);
+            feed_key_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue, &controls);
+            drain_codes(queue, codes);
         }
         expected.insert(expected.end(), row.codes.begin(), row.codes.end());
         if (row.control != 0) expected_controls.push_back(row.control);
         if (key_encodings::pause_tells(row.bytes, row.bytes.size()) || (how & 2) != 0) {
             feed_timeout(decoder, queue);
-            drain(queue, codes);
+            drain_codes(queue, codes);
             check(!decoder_waiting(decoder));
         }
     }
     feed_end(decoder, queue);
-    drain(queue, codes);
+    drain_codes(queue, codes);
     check(codes == expected);
     check(controls == expected_controls);
 }
@@ -118,28 +110,28 @@ void raw_bytes(Input input) {
             check(!decoder_waiting(decoder));
             check(waiting || queue.count == 0);
             if (waiting) feed_timeout(twin, twin_queue);
-            drain(queue, codes);
-            drain(twin_queue, twin_codes);
+            drain_codes(queue, codes);
+            drain_codes(twin_queue, twin_codes);
             run_lowest = run_codes = run_bytes = 0;
             continue;
         }
         const bool holding = decoder.state != DecoderState::ground;
-        feed(decoder, byte, queue, controls);
-        feed(twin, byte, twin_queue, twin_controls);
+        feed_key_byte(decoder, byte, queue, &controls);
+        feed_key_byte(twin, byte, twin_queue, &twin_controls);
         check(queue.count <= (holding ? 4 : 2));
         run_codes += queue.count;
         ++run_bytes;
         check(run_codes - 2 * run_bytes - run_lowest <= 2);
         if (run_codes - 2 * run_bytes < run_lowest) run_lowest = run_codes - 2 * run_bytes;
-        drain(queue, codes);
-        drain(twin_queue, twin_codes);
+        drain_codes(queue, codes);
+        drain_codes(twin_queue, twin_codes);
         check(codes == twin_codes);
         check(controls == twin_controls);
     }
     for (const int control : controls) check(control == 3 || control == 26 || control == 28);
     feed_end(decoder, queue);
     check(queue.count <= 2);
-    drain(queue, codes);
+    drain_codes(queue, codes);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         check(codes[i] != 127);
         if (codes[i] != 0) continue;
@@ -151,7 +143,7 @@ void raw_bytes(Input input) {
     Codes fresh;
     for (const char key : std::string_view("\x1b[Aq")) {
         feed_byte(decoder, static_cast<unsigned char>(key), queue);
-        drain(queue, fresh);
+        drain_codes(queue, fresh);
     }
     check(fresh == Codes({0, 72, 'q'}));
 }
@@ -326,17 +318,17 @@ void shapes(Input input) {
         for (std::size_t i = 0; i < shape.bytes.size(); ++i) {
             if (i > 0 && (pauses >> (i % 8) & 1) != 0 && !key_encodings::pause_tells(shape.bytes, i))
                 feed_timeout(decoder, queue);
-            feed(decoder, static_cast<unsigned char>(shape.bytes[i]), queue, controls);
-            drain(queue, codes);
+            feed_key_byte(decoder, static_cast<unsigned char>(shape.bytes[i]), queue, &controls);
+            drain_codes(queue, codes);
         }
         // Escape and an introducer (Alt+P) is a key only once the wait has run out.
         if (key_encodings::pause_tells(shape.bytes, shape.bytes.size())) feed_timeout(decoder, queue);
-        drain(queue, codes);
+        drain_codes(queue, codes);
         check(allowed(codes, shape));
         check(controls.empty() || (shape.expect == Expect::one_key && codes.empty() && controls.size() == 1));
         codes.clear();
         feed_byte(decoder, 'q', queue);
-        drain(queue, codes);
+        drain_codes(queue, codes);
         check(codes == Codes({'q'}));
     }
 }
@@ -354,11 +346,11 @@ FormResult decode_form(const std::string& bytes) {
     KeyDecoder decoder;
     KeyQueue queue;
     FormResult result;
-    for (const char byte : bytes) feed(decoder, static_cast<unsigned char>(byte), queue, result.controls);
-    drain(queue, result.codes);
+    feed_key_bytes(decoder, bytes, queue, &result.controls);
+    drain_codes(queue, result.codes);
     Codes after;
     feed_byte(decoder, 'q', queue);
-    drain(queue, after);
+    drain_codes(queue, after);
     check(after == Codes({'q'}));
     return result;
 }
