@@ -72,21 +72,21 @@ void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
 
 void show_on_terminal(unsigned char byte, const ScreenEffect& effect) {
     if (effect.shown) {
-        screen_operations.text(&byte, 1);
+        screen_operations->text(&byte, 1);
         // A terminal holds the cursor in the last column until the next glyph; the console's cursor
         // moves on at once, so a carriage return or backspace that follows must see the new line.
         if (effect.wrapped) {
-            screen_operations.carriage_return();
-            screen_operations.line_feed();
+            screen_operations->carriage_return();
+            screen_operations->line_feed();
         }
     } else if (byte == 13) {
-        screen_operations.carriage_return();
+        screen_operations->carriage_return();
     } else if (byte == 10) {
-        screen_operations.line_feed();
+        screen_operations->line_feed();
     } else if (effect.moved_left) {
-        screen_operations.backspace();
+        screen_operations->backspace();
     } else if (effect.bell) {
-        screen_operations.bell();
+        screen_operations->bell();
     }
 }
 
@@ -133,7 +133,7 @@ int write_buffered() {
 
 void send_buffered() {
     if (output.kind == OutputKind::terminal)
-        note_failure(screen_operations.send());
+        note_failure(screen_operations->send());
     else
         write_buffered();
 }
@@ -141,7 +141,7 @@ void send_buffered() {
 void send_for_stop() {
     if (output.write_error != 0) return;
     if (output.kind == OutputKind::terminal) {
-        static_cast<void>(screen_operations.send());
+        static_cast<void>(screen_operations->send());
         return;
     }
     static_cast<void>(write_whole(standard_output, output.buffer, output.count));
@@ -212,7 +212,7 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     if (output.kind == OutputKind::terminal) {
-        screen_operations.text(cells, total);
+        screen_operations->text(cells, total);
     } else {
         std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
         if (at + total > output.plain.written_end) output.plain.written_end = at + total;
@@ -224,7 +224,7 @@ void put_clear_screen() {
     clear_cells(output.screen);
     if (output.kind == OutputKind::terminal) {
         if (output.window_apart) clear_cells(output.window);
-        screen_operations.clear();
+        screen_operations->clear();
     } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
         buffer_plain_line();
     }
@@ -255,25 +255,25 @@ Erased erase_before_cursor(Screen& screen) {
 void show_erased(const Screen& shown, Erased erased) {
     const unsigned char blank = ' ';
     if (erased == Erased::in_its_line) {
-        screen_operations.backspace();
-        screen_operations.text(&blank, 1);
-        screen_operations.backspace();
+        screen_operations->backspace();
+        screen_operations->text(&blank, 1);
+        screen_operations->backspace();
     } else if (erased == Erased::from_the_line_above) {
-        screen_operations.cursor_to(shown.line, shown.column);
-        screen_operations.text(&blank, 1);
-        screen_operations.cursor_to(shown.line, shown.column);
+        screen_operations->cursor_to(shown.line, shown.column);
+        screen_operations->text(&blank, 1);
+        screen_operations->cursor_to(shown.line, shown.column);
     }
 }
 
 // Puts `shown` on the terminal, every line and the cursor: the whole screen on a window that holds all
 // of it, or the window laid out apart from it.
 void draw(const Screen& shown) {
-    screen_operations.clear();
+    screen_operations->clear();
     for (int line = 1; line <= shown.height; ++line) {
-        screen_operations.cursor_to(line, 1);
-        screen_operations.text(shown.cells[line - 1], shown.width);
+        screen_operations->cursor_to(line, 1);
+        screen_operations->text(shown.cells[line - 1], shown.width);
     }
-    screen_operations.cursor_to(shown.line, shown.column);
+    screen_operations->cursor_to(shown.line, shown.column);
 }
 
 // Makes `laid_out` the window, driven apart from the screen: its size, its cursor and the cells in use

@@ -25,36 +25,12 @@ struct ScreenOperations {
     int (*send)();
 };
 
-// The terminal encoder's operations (terminal_encoder.cpp), and its record: a constant, so that the
-// record in use can start as it before any code runs.
-namespace terminal_encoding {
-void text(const unsigned char* glyphs, int count);
-void carriage_return();
-void line_feed();
-void backspace();
-void bell();
-void cursor_to(int line, int column);
-void clear();
-int send();
-}  // namespace terminal_encoding
+// The terminal encoder's record (terminal_encoder.cpp).
+extern const ScreenOperations terminal_encoder;
 
-inline constexpr ScreenOperations terminal_encoder = {
-    .text = terminal_encoding::text,
-    .carriage_return = terminal_encoding::carriage_return,
-    .line_feed = terminal_encoding::line_feed,
-    .backspace = terminal_encoding::backspace,
-    .bell = terminal_encoding::bell,
-    .cursor_to = terminal_encoding::cursor_to,
-    .clear = terminal_encoding::clear,
-    .send = terminal_encoding::send,
-};
-
-// The platform's record, chosen by the build: the encoder, or the Windows console's own.
-extern const ScreenOperations& platform_screen;
-
-// What the output layer calls: starts as the platform's; a test may put another in place. Both are
-// defined beside the platform's record (console/platform.hpp), in its file, and constant-initialised:
-// a constructor of another file's that ran first finds them ready.
-extern ScreenOperations screen_operations;
+// What the output layer calls: the platform's record, chosen by the build (the encoder, or the Windows
+// console's own); a test may point it at another. Defined in the platform's file as the address of its
+// record, a constant, so that it is in place before any code runs.
+extern const ScreenOperations* screen_operations;
 
 }  // namespace console_internal

@@ -20,17 +20,13 @@ void encode_number(int value) {
     buffer_bytes(digits, format_decimal(value, 0, digits));
 }
 
-}  // namespace
+void encode_text(const unsigned char* glyphs, int count) { buffer_glyphs(glyphs, count); }
+void encode_carriage_return() { encode("\r"); }
+void encode_line_feed() { encode("\n"); }
+void encode_backspace() { encode("\b"); }
+void encode_bell() { encode("\a"); }
 
-namespace terminal_encoding {
-
-void text(const unsigned char* glyphs, int count) { buffer_glyphs(glyphs, count); }
-void carriage_return() { encode("\r"); }
-void line_feed() { encode("\n"); }
-void backspace() { encode("\b"); }
-void bell() { encode("\a"); }
-
-void cursor_to(int line, int column) {
+void encode_cursor_to(int line, int column) {
     encode("\x1b[");
     encode_number(line);
     encode(";");
@@ -38,10 +34,21 @@ void cursor_to(int line, int column) {
     encode("H");
 }
 
-void clear() { encode("\x1b[H\x1b[2J"); }
+void encode_clear() { encode("\x1b[H\x1b[2J"); }
 
-int send() { return write_buffered(); }
+int encode_send() { return write_buffered(); }
 
-}  // namespace terminal_encoding
+}  // namespace
+
+const ScreenOperations terminal_encoder = {
+    .text = encode_text,
+    .carriage_return = encode_carriage_return,
+    .line_feed = encode_line_feed,
+    .backspace = encode_backspace,
+    .bell = encode_bell,
+    .cursor_to = encode_cursor_to,
+    .clear = encode_clear,
+    .send = encode_send,
+};
 
 }  // namespace console_internal

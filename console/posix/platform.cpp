@@ -539,8 +539,7 @@ int guard_stack() {
 }  // namespace
 
 // A terminal takes the terminal encoder's bytes.
-const ScreenOperations& platform_screen = terminal_encoder;
-constinit ScreenOperations screen_operations = terminal_encoder;
+constinit const ScreenOperations* screen_operations = &terminal_encoder;
 
 constexpr Platform native_platform = {
     .read = read_descriptor,

@@ -193,7 +193,8 @@ std::vector<std::string> window_lines() {
 MemoryRun run_on_console(const std::function<void()>& body, const std::vector<std::string>& keys) {
     start_stand_in();
     EXPECT_EQ(windows_console::enter_console_modes(true, true), 0);
-    screen_operations = windows_console::console_screen;
+    const ScreenOperations* platform_screen = screen_operations;
+    screen_operations = &windows_console::console_screen;
     MemoryScript script;
     script.chunks = keys;
     MemoryRun run = run_script(body, script);

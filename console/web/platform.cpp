@@ -106,8 +106,7 @@ int wait_for_input(int fd, int timeout_ms) {
 }  // namespace
 
 // A terminal (xterm.js in the page) takes the terminal encoder's bytes.
-const ScreenOperations& platform_screen = terminal_encoder;
-constinit ScreenOperations screen_operations = terminal_encoder;
+constinit const ScreenOperations* screen_operations = &terminal_encoder;
 
 constexpr Platform native_platform = {
     .read = read_keys,

@@ -131,13 +131,9 @@ void hold_unit(char16_t unit) {
     ++held.steps[held.count - 1].units;
 }
 
-}  // namespace
-
 // ---- The operations ------------------------------------------------------------------------------------
 
-namespace console_screen_operations {
-
-void text(const unsigned char* glyphs, int count) {
+void show_text(const unsigned char* glyphs, int count) {
     for (int i = 0; i < count; ++i) hold_unit(utf16_glyphs[glyphs[i]]);
 }
 
@@ -155,7 +151,18 @@ int send() {
     return error;
 }
 
-}  // namespace console_screen_operations
+}  // namespace
+
+const ScreenOperations console_screen = {
+    .text = show_text,
+    .carriage_return = carriage_return,
+    .line_feed = line_feed,
+    .backspace = backspace,
+    .bell = bell,
+    .cursor_to = cursor_to,
+    .clear = clear,
+    .send = send,
+};
 
 int console_window_size(int fd, int* columns, int* lines) {
     const Handle handle = console_calls.standard_handle(fd);

@@ -19,29 +19,8 @@
 
 namespace console_internal::windows_console {
 
-// The screen operations on standard output's console, and their record: a constant, so that the
-// record in use can start as it before any code runs.
-namespace console_screen_operations {
-void text(const unsigned char* glyphs, int count);
-void carriage_return();
-void line_feed();
-void backspace();
-void bell();
-void cursor_to(int line, int column);
-void clear();
-int send();
-}  // namespace console_screen_operations
-
-inline constexpr ScreenOperations console_screen = {
-    .text = console_screen_operations::text,
-    .carriage_return = console_screen_operations::carriage_return,
-    .line_feed = console_screen_operations::line_feed,
-    .backspace = console_screen_operations::backspace,
-    .bell = console_screen_operations::bell,
-    .cursor_to = console_screen_operations::cursor_to,
-    .clear = console_screen_operations::clear,
-    .send = console_screen_operations::send,
-};
+// The screen operations on standard output's console.
+extern const ScreenOperations console_screen;
 
 // The size of the window of descriptor `fd`'s console, the part of its buffer shown: 0, or -1 where
 // it is no console.

@@ -191,7 +191,7 @@ constexpr Platform native_platform = {
 // The record in use, constant-initialised from the platform's (platform.hpp).
 constinit Platform platform = native_platform;
 
-const ScreenOperations& platform_screen = windows_console::console_screen;
-constinit ScreenOperations screen_operations = windows_console::console_screen;
+// A console takes the screen operations by its own calls.
+constinit const ScreenOperations* screen_operations = &windows_console::console_screen;
 
 }  // namespace console_internal
