@@ -10,6 +10,8 @@
 # In the program's part a line of its own stands for a shared piece:
 #   @HEADER@       the title line (common/header.roff), with the program's name, the pages' date and
 #                  the suite's version as @TITLE@, @PAGE_DATE@ and @VERSION@
+#   @SURROUNDINGS@ the paragraph on what the program takes and writes, ending, for a program that reads
+#                  a line, with what it does when standard output and input are not a terminal
 #   @COMMON_KEYS@  the keys of the line input (for a program that reads a line), then Ctrl+C and Ctrl+Z
 #   @EXIT_STATUS@  the section of exit statuses, naming KEY as the normal end
 #   @DIAGNOSTICS@  the section on the failure report
@@ -44,8 +46,11 @@ string(TOUPPER ${PROGRAM} TITLE)
 set(PAGE_DATE ${page_date})
 read_piece(header HEADER)
 
+read_piece(surroundings SURROUNDINGS)
 read_piece(control-keys COMMON_KEYS)
 if(INPUT STREQUAL "line")
+  read_piece(line-surroundings line_surroundings)
+  string(APPEND SURROUNDINGS "\n${line_surroundings}")
   read_piece(line-keys line_keys)
   set(COMMON_KEYS "${line_keys}\n${COMMON_KEYS}")
 endif()
@@ -75,7 +80,7 @@ endforeach()
 file(READ ${MAN_DIR}/${PROGRAM}.6.in page)
 string(REGEX MATCHALL "@[A-Za-z_]+@" used "${page}")
 foreach(name IN LISTS used)
-  if(NOT name MATCHES "^@(HEADER|COMMON_KEYS|EXIT_STATUS|DIAGNOSTICS|FILES|SEE_ALSO|PROGRAM|END_KEY|VERSION)@$")
+  if(NOT name MATCHES "^@(HEADER|SURROUNDINGS|COMMON_KEYS|EXIT_STATUS|DIAGNOSTICS|FILES|SEE_ALSO|PROGRAM|END_KEY|VERSION)@$")
     message(FATAL_ERROR "manual_page.cmake: ${PROGRAM}.6.in holds ${name}, which stands for nothing")
   endif()
 endforeach()
