@@ -75,6 +75,9 @@ perl -MEncode -0777 -ne 'exit !eval { decode("UTF-8", $_, Encode::FB_CROAK); 1 }
     fail "README.ru.txt is not UTF-8"
 russian=$(tail -c +4 "$russian_file" | tr -d '\r')
 [[ "$russian" == *[$'\xd0\xd1']* ]] || fail "README.ru.txt holds no Cyrillic letter"
+if grep -n 'хеш\|Хеш\|ХЕШ' <<<"$russian"; then
+    fail "README.ru.txt spells хэш as the screens do not"
+fi
 paired_forms "$russian" "Командная строка:" 21 || fail "README.ru.txt gives a command in one form only"
 
 # outline TEXT: the sections (a line underlined by - or =, as its count of headings), the programs
