@@ -1,46 +1,16 @@
 # Installing the suite and packing it for Debian.
 #
 # `cmake --install <build> --prefix <dir>` puts the seven programs in <dir>/bin and their manual pages,
-# gzipped as Debian wants them, in <dir>/share/man/man6; `cpack` in the build folder (or the `package`
-# workflow preset) makes a .deb of the same files under /usr. The tests labelled "package" check both, the
-# manual pages and the README's screens.
+# gzipped as Debian wants them, in <dir>/share/man/man6 and, in Russian, <dir>/share/man/ru/man6;
+# `cpack` in the build folder (or the `package` workflow preset) makes a .deb of the same files under
+# /usr. The tests labelled "package" check both, the manual pages and the README's screens.
 include(GNUInstallDirs)
 
 # The programs are the rows of the table in cmake/programs.cmake (suite_programs).
 install(TARGETS ${suite_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages: each put together by cmake/manual_page.cmake from the program's own part,
-# man/<program>.6.in, and the sections every page shares, man/common/*.roff, into man/<program>.6 of
-# the build (which the package tests check), then compressed (gzip -n keeps the archive free of the
-# build's time and file name, so the package is the same from one build to the next).
-find_program(GZIP_PROGRAM gzip)
-file(GLOB manual_page_pieces CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/common/*.roff)
-string(REPLACE ";" "," program_names "${suite_programs}")
-set(manual_pages "")
-foreach(program IN LISTS suite_programs)
-  set(page ${CMAKE_BINARY_DIR}/man/${program}.6)
-  add_custom_command(
-    OUTPUT ${page}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${program} -DKEY=${suite_program_${program}_key}
-            -DINPUT=${suite_program_${program}_input} -DVERSION=${PROJECT_VERSION} -DPROGRAMS=${program_names}
-            -DMAN_DIR=${CMAKE_SOURCE_DIR}/man -DOUTPUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
-    DEPENDS ${CMAKE_SOURCE_DIR}/man/${program}.6.in ${manual_page_pieces} ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
-    COMMENT "Putting together the manual page of ${program}"
-    VERBATIM)
-  if(GZIP_PROGRAM)
-    add_custom_command(
-      OUTPUT ${page}.gz
-      COMMAND ${GZIP_PROGRAM} -9nkf ${page}
-      DEPENDS ${page}
-      COMMENT "Compressing the manual page of ${program}"
-      VERBATIM)
-    list(APPEND manual_pages ${page}.gz)
-  else()
-    list(APPEND manual_pages ${page})
-  endif()
-endforeach()
-add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
-install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages, English and Russian (cmake/manual_pages.cmake).
+include(${CMAKE_SOURCE_DIR}/cmake/manual_pages.cmake)
 
 # The licence, as Debian's machine-readable copyright file (written from LICENSE at configure time):
 # share/doc/algorithm-screens/copyright, where Debian looks for every package's terms.
@@ -109,7 +79,7 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
   set(package_tests ${CMAKE_SOURCE_DIR}/packaging/tests)
   set(package_scratch ${CMAKE_BINARY_DIR}/package-tests)
   add_test(NAME package.manual_pages
-           COMMAND bash ${package_tests}/manual_pages_test.sh ${CMAKE_BINARY_DIR}/man ${suite_programs})
+           COMMAND bash ${package_tests}/manual_pages_test.sh ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/bin ${suite_programs})
   add_test(NAME package.install
            COMMAND bash ${package_tests}/install_test.sh ${CMAKE_BINARY_DIR} ${package_scratch}/install
                    ${suite_programs})
@@ -122,7 +92,7 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
                        PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
   if(emulated_program_environment)
     # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
-    set_tests_properties(package.install package.debian package.readme_screens
+    set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
                          PROPERTIES ENVIRONMENT "${emulated_program_environment}")
   endif()
 endif()

@@ -14,13 +14,24 @@ set(CPACK_PACKAGE_NAME algorithm-screens)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME algorithm-screens-${PROJECT_VERSION}-windows-x86_64)
 
-# Beside the programs: how to run them (README.txt, which names the ZIP's folder) and the licence
-# (LICENSE.txt), both with Windows's line ends, which every editor of Windows shows as lines.
+# Beside the programs: how to run them (README.txt, which names the ZIP's folder), the same in Russian
+# (README.ru.txt) and the licence (LICENSE.txt), all with Windows's line ends, which every editor of
+# Windows shows as lines. The Russian text starts with UTF-8's byte order mark, by which Notepad and
+# PowerShell's Get-Content know it for UTF-8 rather than the system's code page. Its name is ASCII, which
+# every unpacker keeps as it is: a Cyrillic name comes out right only where the packer marks it as UTF-8
+# and the unpacker heeds the mark, and is otherwise read in the system's OEM code page.
 install(TARGETS ${suite_programs} RUNTIME DESTINATION .)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.txt @ONLY
                NEWLINE_STYLE CRLF)
+set(russian_readme ${CMAKE_SOURCE_DIR}/packaging/windows/README.ru.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${russian_readme})
+file(READ ${russian_readme} russian_readme_text)
+string(ASCII 239 187 191 byte_order_mark)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zip/README.ru.txt CONTENT "${byte_order_mark}${russian_readme_text}"
+     @ONLY NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/LICENSE.txt DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/zip/README.txt ${CMAKE_BINARY_DIR}/zip/README.ru.txt
+              ${CMAKE_BINARY_DIR}/zip/LICENSE.txt DESTINATION .)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
@@ -39,8 +50,9 @@ endforeach()
 add_test(NAME windows.system_dlls_only
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} "-DPROGRAMS=${windows_programs}"
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_imports.cmake)
-# The ZIP as CPack makes it: the programs, README.txt and LICENSE.txt, the texts with CRLF line ends and
-# README.txt's commands in both the forms of Command Prompt and PowerShell.
+# The ZIP as CPack makes it: the programs, README.txt, README.ru.txt and LICENSE.txt, the texts with CRLF
+# line ends, the readmes' commands in both the forms of Command Prompt and PowerShell, the Russian one's
+# the English one's, after its byte order mark.
 add_test(NAME windows.zip
          COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/tests/windows_zip_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_BINARY_DIR}/zip-test ${CMAKE_SOURCE_DIR}/LICENSE ${suite_programs})

@@ -62,13 +62,16 @@ need_workflow_tools() {
     case "$1" in
     ci | debug)
         # GoogleTest; tmux for the end-to-end and fault tests; valgrind for memcheck; groff and man for
-        # the manual pages; dpkg and cpack for the Debian package; clang-format and clang-tidy (driven by
-        # run-clang-tidy, a Python script) for the lint check.
+        # the manual pages, and the sources of the locale ru_RU.UTF-8 (locales), which the install test
+        # makes in its scratch folder to see the Russian pages as man shows them there; dpkg and cpack
+        # for the Debian package; clang-format and clang-tidy (driven by run-clang-tidy, a Python
+        # script) for the lint check.
         need_installed libgtest-dev
         need tmux tmux
         need valgrind valgrind
         need groff groff-base
         need man man-db
+        need_installed locales
         need dpkg-deb dpkg
         need clang-format clang-format
         need run-clang-tidy clang-tidy
@@ -115,7 +118,8 @@ need_workflow_tools() {
         # The ARM editions: the target's g++ (with its C library) cross-compiles the programs, qemu-user
         # runs them here (without binfmt: the tests call qemu-aarch64 or qemu-arm by name); the tests,
         # built by the host's g++ with GoogleTest, drive them in tmux; dpkg, groff and man for the .deb,
-        # its manual pages and its tests, readelf (binutils) for the architecture the programs are for.
+        # its manual pages and its tests (with locales, as for ci), readelf (binutils) for the
+        # architecture the programs are for.
         # qemu-user-static's programs do as well.
         if [ "$1" = arm64 ]; then
             need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
@@ -130,11 +134,13 @@ need_workflow_tools() {
         need dpkg-deb dpkg
         need groff groff-base
         need man man-db
+        need_installed locales
         ;;
     package)
         need dpkg-deb dpkg
         need groff groff-base
         need man man-db
+        need_installed locales
         ;;
     esac
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs, their
-# manual pages and the copyright file that names the licence under /usr and nothing else, which apt would
-# install on this machine (one of its architecture), and which
-# dpkg installs into a scratch root (its own package database, no container) as working programs.
+# manual pages (English and Russian) and the copyright file that names the licence under /usr and
+# nothing else, which apt would install on this machine (one of its architecture), and which dpkg
+# installs into a scratch root (its own package database, no container) as working programs.
 #
 # debian_package_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 set -uo pipefail
@@ -45,7 +45,8 @@ fi
 # nothing more
 expected=("-rw-r--r-- root/root ./usr/share/doc/algorithm-screens/copyright")
 for program in "$@"; do
-    expected+=("-rwxr-xr-x root/root ./usr/bin/$program" "-rw-r--r-- root/root ./usr/share/man/man6/$program.6.gz")
+    expected+=("-rwxr-xr-x root/root ./usr/bin/$program" "-rw-r--r-- root/root ./usr/share/man/man6/$program.6.gz"
+        "-rw-r--r-- root/root ./usr/share/man/ru/man6/$program.6.gz")
 done
 wanted=$(printf '%s\n' "${expected[@]}" | sort -k3)
 found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
@@ -102,5 +103,7 @@ status=$(dpkg-query --admindir="$admin" --show --showformat='${Status}' algorith
 for program in "$@"; do
     check_program "$root/usr/bin/$program" "$build/bin/$program"
     check_manual_page "$root/usr/share/man/man6/$program.6.gz" "$program"
+    # A Russian page shows its words only under a UTF-8 locale.
+    LC_ALL=C.UTF-8 check_manual_page "$root/usr/share/man/ru/man6/$program.6.gz" "$program"
 done
 finish

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix gives the seven programs in bin/, their manual pages in
-# share/man/man6/ and the licence in share/doc/algorithm-screens/, and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and
-# man finds their pages beside it, as for a user who installed into ~/.local.
+# share/man/man6/ and in Russian in share/man/ru/man6/, and the licence in share/doc/algorithm-screens/,
+# and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and man finds their
+# pages beside it, as for a user who installed into ~/.local: the English page under LANG=C, the Russian
+# one under LANG=ru_RU.UTF-8. That locale is made in the scratch folder (localedef, LOCPATH) from the
+# sources Debian's package locales holds, so that no locale need be generated on the machine.
 #
 # install_test.sh BUILD_DIR SCRATCH_DIR PROGRAM...
 set -uo pipefail
@@ -22,9 +25,29 @@ fi
 
 expected=(share/doc/algorithm-screens/copyright)
 for program in "$@"; do
-    expected+=("bin/$program" "share/man/man6/$program.6.gz")
+    expected+=("bin/$program" "share/man/man6/$program.6.gz" "share/man/ru/man6/$program.6.gz")
 done
 expect_files "$prefix" "the prefix (the programs, their pages and the licence)" "${expected[@]}"
+
+# man_as LANG ARGUMENT...: man as a user whose locale is LANG and whose PATH starts with the prefix's
+# bin/ runs it, with nothing else of this environment (LC_ALL, LANGUAGE, MANPATH) to choose for it.
+man_as() {
+    local lang=$1
+    shift
+    env -i PATH="$prefix/bin:$PATH" LOCPATH="$locales" LANG="$lang" MANWIDTH=80 man "$@" 2>/dev/null
+}
+locales=$scratch/locales
+russian_locale=false
+if have man && have localedef; then
+    mkdir -p "$locales"
+    if localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >"$scratch/localedef.log" 2>&1; then
+        russian_locale=true
+    elif under_ci; then
+        fail "ru_RU.UTF-8 cannot be made (its sources are in the package locales): $(head -c 300 "$scratch/localedef.log")"
+    else
+        echo "SKIP: the Russian pages by the locale: ru_RU.UTF-8 cannot be made (install the package locales)"
+    fi
+fi
 
 for program in "$@"; do
     # By name through PATH, as a user who put the prefix's bin/ on it would start it.
@@ -35,11 +58,23 @@ for program in "$@"; do
     fi
     check_program "$resolved" "$build/bin/$program"
     check_manual_page "$prefix/share/man/man6/$program.6.gz" "$program"
+    # A Russian page shows its words only under a UTF-8 locale.
+    LC_ALL=C.UTF-8 check_manual_page "$prefix/share/man/ru/man6/$program.6.gz" "$program"
     if have man; then
-        located=$(env -u MANPATH PATH="$prefix/bin:$PATH" man -w 6 "$program" 2>/dev/null)
+        located=$(man_as C -w 6 "$program")
         if [ "$located" != "$prefix/share/man/man6/$program.6.gz" ]; then
-            fail "$program: with the prefix on PATH, man -w 6 $program finds '$located'"
+            fail "$program: with the prefix on PATH, LANG=C man -w 6 $program finds '$located'"
         fi
+        man_as C 6 "$program" | grep -qx NAME || fail "$program: LANG=C man 6 $program shows no NAME section"
+    fi
+    if $russian_locale; then
+        located=$(man_as ru_RU.UTF-8 -w 6 "$program")
+        if [ "$located" != "$prefix/share/man/ru/man6/$program.6.gz" ]; then
+            fail "$program: with the prefix on PATH, LANG=ru_RU.UTF-8 man -w 6 $program finds '$located'"
+        fi
+        shown=$(man_as ru_RU.UTF-8 6 "$program")
+        grep -qx ИМЯ <<<"$shown" || fail "$program: LANG=ru_RU.UTF-8 man 6 $program shows no section ИМЯ"
+        grep -q "^ *$program  *- " <<<"$shown" || fail "$program: LANG=ru_RU.UTF-8 man 6 $program shows no NAME line"
     fi
 done
 finish
