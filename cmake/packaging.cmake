@@ -89,7 +89,8 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
   add_test(NAME package.readme_screens
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/readme-screens --check ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
-                       PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
+                       PROPERTIES LABELS package TIMEOUT 120)
+  skip_on_missing_tool(package.manual_pages package.install package.debian package.readme_screens)
   if(emulated_program_environment)
     # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.manual_pages package.install package.debian package.readme_screens

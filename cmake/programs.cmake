@@ -127,7 +127,8 @@ function(add_program name)
 endfunction()
 
 # add_unit_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest executable registered with CTest under
-# label "unit" (or LABELS); nothing in a build without tests.
+# label "unit" (or LABELS), status 77 taken as cmake/missing_tools.cmake says; nothing in a build without
+# tests.
 function(add_unit_test name)
   if(NOT BUILD_TESTING)
     return()
@@ -139,5 +140,6 @@ function(add_unit_test name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 30)
+  # A test that lacks a tool ends the program with status 77 (testsupport/missing_tool.hpp).
+  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" ${missing_tool_test_properties} DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -57,7 +57,8 @@ add_test(NAME windows.zip
          COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/tests/windows_zip_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_BINARY_DIR}/zip-test ${CMAKE_SOURCE_DIR}/LICENSE ${suite_programs})
 set_tests_properties(windows.system_dlls_only windows.zip PROPERTIES LABELS windows)
-set_tests_properties(windows.zip PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(windows.zip PROPERTIES TIMEOUT 120)
+skip_on_missing_tool(windows.zip)
 
 include(${CMAKE_SOURCE_DIR}/cmake/edition_tests.cmake)
 add_edition_probe(windows_console_probe)

@@ -2,39 +2,22 @@
 // invalid access, no use of an undefined value, no leak. Memory a program keeps until its end by design
 // (hashprobe's word list) is still reachable at the end and is not a leak.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "testsupport/missing_tool.hpp"
 
 namespace {
-
-std::string valgrind_path() {
-    for (const char* path : {"/usr/bin/valgrind", "/usr/local/bin/valgrind"})
-        if (access(path, X_OK) == 0) return path;
-    return "";
-}
-
-// Whether the tests run on CI (CI set, and neither "false" nor "0"), where nothing may be skipped.
-bool under_ci() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != '\0' && std::string(ci) != "false" && std::string(ci) != "0";
-}
 
 class UnderMemcheck : public testing::TestWithParam<ProgramCase> {};
 
 }  // namespace
 
 TEST_P(UnderMemcheck, FindsNoInvalidAccessAndNoLeak) {
-    const std::string valgrind = valgrind_path();
-    if (valgrind.empty()) {
-        // A CI machine must have every test tool: there a missing one fails instead of skipping.
-        if (under_ci()) FAIL() << "valgrind is not installed (under CI=true a missing test tool is a failure)";
-        GTEST_SKIP() << "valgrind is not installed";
-    }
+    const std::string valgrind = on_path("valgrind");
+    if (valgrind.empty()) return missing_tool("valgrind is not on PATH");
     const std::string name = GetParam().name;
     for (const Stream output : {Stream::terminal, Stream::pipe}) {
         Launch launch;

@@ -1,14 +1,20 @@
-// Standard output that cannot be written: a full device, a closed descriptor, a pipe nobody reads.
-// Every program stops with the operating system's error number, says so once on standard error, and
-// gives back the terminal it was run from.
+// Standard output that cannot be written: a full device, a closed descriptor, a pipe nobody reads, a
+// file past the file-size limit. Every program stops with the operating system's error number, says so
+// once on standard error, and gives back the terminal it was run from.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "recorded.hpp"
+#include "testsupport/scratch.hpp"
+#include "testsupport/tmux_session.hpp"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class OutputFaultsOfEachProgram : public testing::TestWithParam<ProgramCase> {};
 
@@ -44,4 +50,12 @@ TEST_P(OutputFaultsOfEachProgram, EveryProgramStopsWithTheErrorOfTheFailedWrite)
                                     (from_terminal ? ", run from a terminal" : ", keys piped in"));
         }
     }
+}
+
+TEST(OutputFaults, AFileSizeLimitIsAFailedWrite) {
+    const ScratchFolder traces("screens-fault");  // goes after the run, which writes into it
+    const Recorded recorded =
+        start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", traces.path + "/trace"}, ""});
+    expect_end(recorded, "exit 27", "ulimit -f 0");
+    EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
 }

@@ -9,8 +9,23 @@
 
 #include "checks.hpp"
 #include "fault_processes.hpp"
+#include "testsupport/missing_tool.hpp"
 
 namespace {
+
+// The reference of the glyphs is the C library's conversion from code page 866, in glibc its gconv
+// module IBM866, which a system may leave out (a minimal image, another C library).
+constexpr const char* cp866_lacking =
+    "the C library's conversion from CP866 (glibc's gconv module IBM866): "
+    "iconv_open(\"UTF-8\", \"CP866\") fails";
+
+bool converts_cp866() {
+    iconv_t conversion = iconv_open("UTF-8", "CP866");
+    const iconv_t failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): iconv's failure
+    if (conversion == failed) return false;
+    iconv_close(conversion);
+    return true;
+}
 
 // The glyph of a code page 866 byte by the C library's own conversion tables, with the pictographs of
 // the control range written out by hand (the conversion gives the controls themselves there).
@@ -49,6 +64,7 @@ class OutputHygieneOfEachProgram : public testing::TestWithParam<ProgramCase> {}
 INSTANTIATE_TEST_SUITE_P(Programs, OutputHygieneOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
 
 TEST(OutputHygiene, All256BytesComeOutAsTheirGlyphsOnATerminal) {
+    if (!converts_cp866()) return missing_tool(cp866_lacking);
     std::string expected = "\x1b[H\x1b[2J";
     for (int byte = 0; byte < 256; ++byte) {
         // The four output controls act; every other byte is shown.
@@ -76,6 +92,7 @@ TEST(OutputHygiene, All256BytesComeOutAsValidUtf8InPlainOutput) {
         EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "control byte " << int(byte);
     }
     // Every shown byte's glyph is there (the controls moved the cursor over some of the first line).
+    if (!converts_cp866()) return missing_tool(cp866_lacking);
     for (int byte = 0x20; byte < 256; ++byte) {
         if (byte == 0x20) continue;
         EXPECT_NE(outcome.output.find(reference_glyph(static_cast<unsigned char>(byte))), std::string::npos) << byte;

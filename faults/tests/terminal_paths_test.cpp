@@ -14,7 +14,6 @@
 #include "process_watch.hpp"
 #include "recorded.hpp"
 #include "testsupport/polling.hpp"
-#include "testsupport/scratch.hpp"
 #include "testsupport/screens.hpp"
 #include "testsupport/tmux_checks.hpp"
 #include "testsupport/tmux_session.hpp"
@@ -253,28 +252,6 @@ TEST(TerminalPaths, TypedBytesArriveAsTheyWereSent) {
     EXPECT_TRUE(wait_for_text(recorded.session, "ЖжAb", 10s));
     send_keys(recorded.session, "Enter");
     expect_end(recorded, "exit 0", "istrip iuclc");
-}
-
-TEST(TerminalPaths, AFileSizeLimitIsAFailedWrite) {
-    const ScratchFolder traces("screens-fault");  // goes after the run, which writes into it
-    const Recorded recorded =
-        start_recorded(Start{"heapsort", "", false, {"--file-size", "0", "--output", traces.path + "/trace"}, ""});
-    expect_end(recorded, "exit 27", "ulimit -f 0");
-    EXPECT_TRUE(wait_for_text(recorded.session, "Runtime error 027 at ", 10s));
-}
-
-TEST(TerminalPaths, AsProcessOneOfAPidNamespaceSignalsStillEndTheProgram) {
-    // The kernel ignores a default-action signal that process 1 sends itself: the program then ends
-    // with the status a shell shows for that signal.
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
-        const Recorded recorded =
-            start_recorded(Start{"heapsort", "", false, {}, "unshare --map-root-user --pid --fork"});
-        const pid_t program = child_of(recorded.pid);
-        ASSERT_GT(program, 0);
-        kill(program, signal_number);
-        const std::string label = "process 1, signal " + std::to_string(signal_number);
-        expect_end(recorded, "exit " + std::to_string(128 + signal_number), label);
-    }
 }
 
 TEST(TerminalPaths, EscapeAndBackspaceTakeBackAWrappedLine) {

@@ -114,7 +114,9 @@ TEST(TextList, PrintListWritesFourColumnFieldsWithoutLineEnd) {
     }
 }
 
-TEST(TextList, MergeListsMergesCopiesStablyAndLeavesItsInputs) {
+// Two equal texts are the same bytes, so which list a copy of one came from cannot be seen: the cases
+// with equal elements check that none is lost or repeated.
+TEST(TextList, MergeListsMergesCopiesInOrderAndLeavesItsInputs) {
     struct Case {
         const char* a;
         const char* b;

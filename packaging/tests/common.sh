@@ -1,8 +1,8 @@
 # common.sh: what the packaging tests share. Sourced, not run.
 #
-# A test prints what is wrong and ends with status 1, or ends with status 77 (CTest's skip) when a tool
-# it needs is missing; nothing here depends on the caller's locale or working folder. Under CI=true a
-# missing tool is a failure instead: a CI machine that lacks one must not pass.
+# A test prints what is wrong and ends with status 1, or, when a tool it needs is missing, prints
+# "MISSING: ..." and ends with status 77: CTest's skip, or a failure under CI=true
+# (cmake/missing_tools.cmake). Nothing here depends on the caller's locale or working folder.
 export LC_ALL=C
 
 failures=0
@@ -12,44 +12,43 @@ fail() {
     failures=$((failures + 1))
 }
 
-under_ci() {
-    case "${CI:-}" in
-    "" | false | 0) return 1 ;;
-    *) return 0 ;;
-    esac
-}
-
-# skip_without TOOL...: ends the test, as skipped, unless every TOOL is installed.
+# skip_without TOOL...: ends the test (status 77) unless every TOOL is installed.
 skip_without() {
     local tool
     for tool in "$@"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            if under_ci; then
-                echo "FAIL: $tool is not installed (under CI=true a missing test tool is a failure, not a skip)"
-                exit 1
-            fi
-            echo "SKIP: $tool is not installed"
+            echo "MISSING: $tool is not installed"
             exit 77
         fi
     done
 }
 
-# have TOOL: whether TOOL is installed, for checks that are left out without it; under CI=true a
-# missing TOOL is a failure, counted once.
+# have TOOL: whether TOOL is installed, for checks that are left out without it; a missing TOOL is said
+# once, and makes finish end the test with status 77 when nothing failed.
 missing_tools=" "
 have() {
     command -v "$1" >/dev/null 2>&1 && return 0
-    if under_ci && [[ $missing_tools != *" $1 "* ]]; then
-        fail "$1 is not installed (under CI=true a missing test tool is a failure)"
-    fi
-    missing_tools+="$1 "
+    left_out "$1" "$1 is not installed"
     return 1
+}
+
+# left_out NAME WHY: the checks that need NAME are left out, for WHY; said once a NAME, and, like a
+# missing tool of have, makes finish end the test with status 77 when nothing failed.
+left_out() {
+    if [[ $missing_tools != *" $1 "* ]]; then
+        echo "MISSING: $2: the checks that need it are left out"
+        missing_tools+="$1 "
+    fi
 }
 
 finish() {
     if [ "$failures" -gt 0 ]; then
         echo "$failures check(s) failed"
         exit 1
+    fi
+    if [ "$missing_tools" != " " ]; then
+        echo "the other checks passed; missing:$missing_tools"
+        exit 77
     fi
     echo "all checks passed"
 }

@@ -42,10 +42,8 @@ if have man && have localedef; then
     mkdir -p "$locales"
     if localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >"$scratch/localedef.log" 2>&1; then
         russian_locale=true
-    elif under_ci; then
-        fail "ru_RU.UTF-8 cannot be made (its sources are in the package locales): $(head -c 300 "$scratch/localedef.log")"
     else
-        echo "SKIP: the Russian pages by the locale: ru_RU.UTF-8 cannot be made (install the package locales)"
+        left_out locales "ru_RU.UTF-8 cannot be made, for the Russian pages by the locale (its sources are in the package locales): $(head -c 300 "$scratch/localedef.log")"
     fi
 fi
 

@@ -128,15 +128,13 @@ export function whyNotDrivable(name = engine) {
          "page's tests need: scripts/needs.sh)";
 }
 
-// Ends the process unless `name` can be driven: with CTest's skip (77) on a developer's machine, with a
-// failure (1) under CI=true, where a missing test tool must not pass.
+// Ends the process unless `name` can be driven, saying why, with status 77: CTest's skip, or a failure
+// under CI=true (cmake/missing_tools.cmake).
 export function exitUnlessDrivable(name = engine) {
   const why = whyNotDrivable(name);
   if (why === '') return;
-  const ci = process.env.CI ?? '';
-  const underCi = ci !== '' && ci !== 'false' && ci !== '0';
-  console.log(underCi ? `FAIL: ${why} (under CI=true a missing test tool is a failure)` : `SKIP: ${why}`);
-  process.exit(underCi ? 1 : 77);
+  console.log(`MISSING: ${why}`);
+  process.exit(77);
 }
 
 export async function launch(name = engine) {

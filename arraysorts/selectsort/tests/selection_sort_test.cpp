@@ -16,7 +16,7 @@ TEST(SelectionSort, SortsAgainstAReferenceSort) {
 }
 
 TEST(SelectionSort, TraceOfAStepInPlaceAndOfEqualMinimums) {
-    // "ажаб": step 1 finds "а" already in place; step 2 chooses the first of the two remaining minimums.
+    // "ажаа": step 1 finds "а" already in place; step 2 chooses the first of the two remaining minimums.
     CharArray cells{};
     const auto letters = "ажаа"_t;
     for (int i = 1; i <= 4; ++i) cells.cell[i] = letters.bytes[i - 1];
