@@ -1,6 +1,8 @@
 // keys.hpp: turning the bytes a terminal sends into key codes.
 //
-// Pure: no input or output here, so it is tested and fuzzed without a terminal.
+// Pure: no input or output here, so it is tested and fuzzed without a terminal. Which key each form
+// names (a final byte, a number, a character on a layout) is a row of a table (key_tables.hpp); the
+// decoder below only tells the forms apart.
 //
 // Key codes: a character key gives its code page 866 byte (typed UTF-8 is converted; a character the
 // code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27;
