@@ -101,9 +101,8 @@ auto with_signals_held(Call call) -> decltype(call()) {
 // Reads the keys waiting as their codes (the Windows console's key events).
 void read_key_presses(CodePlace where) {
     KeyPress keys[32];
-    const int got = with_signals_held([&] {
-        return retry_interrupted([&] { return platform.read_key_events(standard_input, keys, read_room()); });
-    });
+    const int got = with_signals_held(
+        [&] { return retry_interrupted([&] { return platform.read_key_events(standard_input, keys, read_room()); }); });
     if (got < 0) {
         if (errno == EINTR || errno == EAGAIN) return;  // a noted signal is acted on first
         run_error(errno, where);

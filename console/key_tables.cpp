@@ -77,10 +77,10 @@ struct NumberedKey {
 
 // VT220's numbers; 1 and 4 (Find and Select there) are Home and End to the Linux console, 7 and 8 to rxvt.
 constexpr NumberedKey numbered_keys[] = {
-    {1, scan_home},       {2, scan_insert},      {3, scan_delete},      {4, scan_end},         {5, scan_page_up},
-    {6, scan_page_down},  {7, scan_home},        {8, scan_end},         {11, scan_f1},         {12, scan_f1 + 1},
-    {13, scan_f1 + 2},    {14, scan_f1 + 3},     {15, scan_f1 + 4},     {17, scan_f1 + 5},     {18, scan_f1 + 6},
-    {19, scan_f1 + 7},    {20, scan_f1 + 8},     {21, scan_f1 + 9},     {23, scan_f11},        {24, scan_f12},
+    {1, scan_home},      {2, scan_insert},  {3, scan_delete},  {4, scan_end},     {5, scan_page_up},
+    {6, scan_page_down}, {7, scan_home},    {8, scan_end},     {11, scan_f1},     {12, scan_f1 + 1},
+    {13, scan_f1 + 2},   {14, scan_f1 + 3}, {15, scan_f1 + 4}, {17, scan_f1 + 5}, {18, scan_f1 + 6},
+    {19, scan_f1 + 7},   {20, scan_f1 + 8}, {21, scan_f1 + 9}, {23, scan_f11},    {24, scan_f12},
 };
 
 }  // namespace

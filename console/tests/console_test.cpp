@@ -809,7 +809,7 @@ KeyPress key_of(std::initializer_list<unsigned char> codes, unsigned char contro
 TEST(ConsoleKeys, WhatOneReadBringsIsActedOnUpToABreak) {
     struct Case {
         const char* name;
-        std::string bytes;               // read at once; where empty, the key events below instead
+        std::string bytes;  // read at once; where empty, the key events below instead
         std::vector<KeyPress> presses;
         int status;
         std::vector<int> codes;  // what read_key gave
@@ -819,10 +819,17 @@ TEST(ConsoleKeys, WhatOneReadBringsIsActedOnUpToABreak) {
     const Case cases[] = {
         {"Ctrl+C then Ctrl+\\ as sequences", "a\x1b[99;5u\x1b[92;5ub", {}, 255, {'a'}},
         {"Ctrl+\\ alone as a sequence: the quit", "a\x1b[92;5ub", {}, 128 + SIGQUIT, {}},
-        {"Ctrl+Break then Ctrl+\\ as key events", "", {key_of({'a'}), ctrl_c, ctrl_backslash, key_of({'b'})}, 255, {'a'}},
+        {"Ctrl+Break then Ctrl+\\ as key events",
+         "",
+         {key_of({'a'}), ctrl_c, ctrl_backslash, key_of({'b'})},
+         255,
+         {'a'}},
         {"Ctrl+\\ alone as a key event: the quit", "", {key_of({'a'}), ctrl_backslash}, 128 + SIGQUIT, {}},
-        {"key events' codes in order, up to a read that fails", "", {key_of({'a'}), key_of({0, 72}), key_of({0x86})},
-         EIO, {'a', 0, 72, 0x86}},
+        {"key events' codes in order, up to a read that fails",
+         "",
+         {key_of({'a'}), key_of({0, 72}), key_of({0x86})},
+         EIO,
+         {'a', 0, 72, 0x86}},
     };
     for (const Case& c : cases) {
         bytes_at_once = c.bytes;

@@ -19,14 +19,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {vk_escape, escape_code, 0},   {vk_return, 13, 0},          {vk_back, 8, 0},
-    {vk_up, 0, scan_up},           {vk_down, 0, scan_down},     {vk_right, 0, scan_right},
-    {vk_left, 0, scan_left},       {vk_home, 0, scan_home},     {vk_end, 0, scan_end},
-    {vk_prior, 0, scan_page_up},   {vk_next, 0, scan_page_down}, {vk_insert, 0, scan_insert},
-    {vk_delete, 0, scan_delete},   {vk_f1, 0, scan_f1},         {vk_f1 + 1, 0, scan_f1 + 1},
-    {vk_f1 + 2, 0, scan_f1 + 2},   {vk_f1 + 3, 0, scan_f1 + 3}, {vk_f1 + 4, 0, scan_f1 + 4},
-    {vk_f1 + 5, 0, scan_f1 + 5},   {vk_f1 + 6, 0, scan_f1 + 6}, {vk_f1 + 7, 0, scan_f1 + 7},
-    {vk_f1 + 8, 0, scan_f1 + 8},   {vk_f1 + 9, 0, scan_f1 + 9}, {vk_f1 + 10, 0, scan_f11},
+    {vk_escape, escape_code, 0}, {vk_return, 13, 0},           {vk_back, 8, 0},
+    {vk_up, 0, scan_up},         {vk_down, 0, scan_down},      {vk_right, 0, scan_right},
+    {vk_left, 0, scan_left},     {vk_home, 0, scan_home},      {vk_end, 0, scan_end},
+    {vk_prior, 0, scan_page_up}, {vk_next, 0, scan_page_down}, {vk_insert, 0, scan_insert},
+    {vk_delete, 0, scan_delete}, {vk_f1, 0, scan_f1},          {vk_f1 + 1, 0, scan_f1 + 1},
+    {vk_f1 + 2, 0, scan_f1 + 2}, {vk_f1 + 3, 0, scan_f1 + 3},  {vk_f1 + 4, 0, scan_f1 + 4},
+    {vk_f1 + 5, 0, scan_f1 + 5}, {vk_f1 + 6, 0, scan_f1 + 6},  {vk_f1 + 7, 0, scan_f1 + 7},
+    {vk_f1 + 8, 0, scan_f1 + 8}, {vk_f1 + 9, 0, scan_f1 + 9},  {vk_f1 + 10, 0, scan_f11},
     {vk_f1 + 11, 0, scan_f12},
 };
 
@@ -125,7 +125,8 @@ KeyPress key_event_codes(const KeyEvent& event) {
         key.control = 'C' - '@';
         return key;
     }
-    if (event.virtual_key == vk_tab) return (event.control_keys & shift_pressed) != 0 ? extended(scan_shift_tab) : code(9);
+    if (event.virtual_key == vk_tab)
+        return (event.control_keys & shift_pressed) != 0 ? extended(scan_shift_tab) : code(9);
     if (const NamedKey* key = named_key(event.virtual_key); key != nullptr)
         return key->code != 0 ? code(key->code) : extended(key->scan);
     if (alt && !ctrl) return alt_with(event);
