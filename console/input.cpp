@@ -100,7 +100,7 @@ auto with_signals_held(Call call) -> decltype(call()) {
 
 // Reads the keys waiting as their codes (the Windows console's key events).
 void read_key_presses(CodePlace where) {
-    KeyPress keys[32];
+    KeyPress keys[sizeof input.keys.codes / 2];  // as many as read_room can allow
     const int got = with_signals_held(
         [&] { return retry_interrupted([&] { return platform.read_key_events(standard_input, keys, read_room()); }); });
     if (got < 0) {
