@@ -99,15 +99,6 @@ struct KeyDecoder {
 // of a Ctrl+C (3), Ctrl+\ (28) or Ctrl+Z (26) that a sequence gave, else 0.
 unsigned char feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 
-// One key as read_key's codes, where the keyboard gives keys rather than a terminal's bytes (the Windows
-// console's key events): a character's byte (count 1), or 0 and a scan code (count 2); or, with count 0,
-// a `control` byte as feed_byte returns it (Ctrl+Break is Ctrl+C's, 3). Count 0 and no control: nothing.
-struct KeyPress {
-    unsigned char codes[2] = {};
-    int count = 0;
-    unsigned char control = 0;
-};
-
 // The short wait on a terminal ran out with nothing more arriving: a held Escape becomes 27, a held
 // Escape and introducer that Alt key, a held beginning of mlterm's Alt xterm's Alt key. Anything else
 // held stays held, to be finished by the bytes to come.
@@ -123,3 +114,12 @@ bool decoder_waiting(const KeyDecoder& decoder);
 
 // How long a terminal is given to send the rest of a sequence before feed_timeout.
 inline constexpr int escape_wait_ms = 40;
+
+// One key as read_key's codes, where the keyboard gives keys rather than a terminal's bytes (the Windows
+// console's key events): a character's byte (count 1), or 0 and a scan code (count 2); or, with count 0,
+// a `control` byte as feed_byte returns it (Ctrl+Break is Ctrl+C's, 3). Count 0 and no control: nothing.
+struct KeyPress {
+    unsigned char codes[2] = {};
+    int count = 0;
+    unsigned char control = 0;
+};

@@ -54,6 +54,10 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
         {"ё", {down(0xC0, 0x29, u'ё')}, {0xF1}},
         {"a character with no key (wine's for Ж)", {down(0, 0, u'Ж')}, {0x86}},
         {"a pasted character", {down(vk_packet, 0, u'Я')}, {0x9F}},
+        // A character is what it types, never a terminal's Alt form of it nor the start of a sequence.
+        {"a character the code page lacks", {down(vk_packet, 0, u'Ñ'), down('A', 0x1E, u'a')}, {'a'}},
+        {"an 8-bit control character", {down(vk_packet, 0, 0x9B), down('A', 0x1E, u'a')}, {'a'}},
+        {"Escape, then a letter", {down(vk_escape, 0x01, 0x1B), down('N', 0x31, u'n')}, {27, 'n'}},
         {"Escape with no character, as wine reports it", {down(vk_escape, 0x01, 0)}, {27}},
         {"Escape with its character", {down(vk_escape, 0x01, 0x1B)}, {27}},
         {"Enter", {down(vk_return, 0x1C, u'\r')}, {13}},
