@@ -54,10 +54,11 @@ void show_unfinished_line() {
 }
 
 // Ctrl+C: waiting keys are discarded, "^C" and a line end written, the program ends with status 255.
+// The keys the terminal holds are dropped, so that no shell reads them after the program; those decoded
+// and not read end with the program.
 [[noreturn]] void act_on_break() {
     signal_notes.break_pending = 0;
     if (input.kind == InputKind::terminal) platform.discard_input(standard_input);
-    discard_keys();
     show_unfinished_line();
     put_byte('^');
     put_byte('C');
@@ -100,7 +101,7 @@ inline void operation_begins() {
 bool next_code(unsigned char& code, CodePlace where) {
     while (queue_empty(input.keys)) {
         operation_begins();
-        if (!feed_keys(where)) return false;
+        if (!read_input(where)) return false;
     }
     code = pop_code(input.keys);
     return true;

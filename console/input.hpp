@@ -1,4 +1,6 @@
-// input.hpp: keys from standard input, through the key decoder (keys.hpp).
+// input.hpp: keys from standard input: a terminal's bytes through the key decoder (keys.hpp), or where
+// the keyboard gives key events (the Windows console) their codes as the platform reads them; the same
+// rules for the control keys either way.
 //
 // On a terminal the decoder's short wait for the rest of a sequence runs only while it holds what may
 // be a key by itself (a lone Escape); from a pipe or a file there is no timing: the bytes decide, and
@@ -28,11 +30,8 @@ extern InputState input;
 
 void start_input(InputKind kind, int closed_error);
 
-// Waits for what input has and feeds it to the decoder: false once input has ended and no key is left.
-// Returns early (true) when a signal is noted; a failed read stops the program at `where`.
-bool feed_keys(CodePlace where);
-
-// Ctrl+C: every key not yet read is dropped, with what the decoder holds.
-void discard_keys();
+// Waits for what input has and turns it into key codes in `input.keys`: false once input has ended and
+// no key is left. Returns early (true) when a signal is noted; a failed read stops the program at `where`.
+bool read_input(CodePlace where);
 
 }  // namespace console_internal

@@ -4,86 +4,17 @@
 #include <string_view>
 
 #include "console/cp866.hpp"
-#include "console/short_text.hpp"
-
-// ---- Queue ------------------------------------------------------------------------------------------
-
-bool queue_empty(const KeyQueue& queue) { return queue.count == 0; }
-
-void push_code(KeyQueue& queue, unsigned char code) {
-    constexpr int capacity = sizeof queue.codes;
-    if (queue.count == capacity) return;  // a flood of keys nobody reads: the newest are dropped
-    queue.codes[(queue.first + queue.count) % capacity] = code;
-    ++queue.count;
-}
-
-unsigned char pop_code(KeyQueue& queue) {
-    const unsigned char code = queue.codes[queue.first];
-    queue.first = (queue.first + 1) % static_cast<int>(sizeof queue.codes);
-    --queue.count;
-    return code;
-}
-
-void clear_queue(KeyQueue& queue) {
-    queue.first = 0;
-    queue.count = 0;
-}
-
-// ---- Scan codes -------------------------------------------------------------------------------------
+#include "console/key_tables.hpp"
 
 namespace {
 
-constexpr unsigned char scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
-constexpr unsigned char scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81;
-constexpr unsigned char scan_insert = 82, scan_delete = 83, scan_shift_tab = 15, scan_ctrl_at = 3;
-constexpr unsigned char scan_f1 = 59, scan_f11 = 133, scan_f12 = 134;
-constexpr unsigned char scan_alt_backspace = 14, scan_alt_enter = 28;
+using namespace console_internal;
 
-constexpr unsigned char escape = 27;
+constexpr unsigned char escape = escape_code;
 
 void push_extended(KeyQueue& out, unsigned char scan) {
     push_code(out, 0);
     push_code(out, scan);
-}
-
-// The keys of a US keyboard by row, each as its plain and its shifted sign; along a row the scan codes
-// count up from the first.
-struct KeyRow {
-    const char* plain;
-    const char* shifted;
-    unsigned char first_scan;
-};
-
-constexpr KeyRow us_rows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 120}, {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30}, {"\\", "|", 43},
-    {"zxcvbnm,./", "ZXCVBNM<>?", 44},      {" ", " ", 57},
-};
-
-// The scan code Alt with the key of this sign gives, or 0 for a byte on no key.
-unsigned char alt_scan_code(unsigned char sign) {
-    for (const KeyRow& row : us_rows)
-        for (int i = 0; row.plain[i] != 0; ++i)
-            if (static_cast<unsigned char>(row.plain[i]) == sign || static_cast<unsigned char>(row.shifted[i]) == sign)
-                return static_cast<unsigned char>(row.first_scan + i);
-    return 0;
-}
-
-// The Russian layout: each letter (and №, Shift+3 there) over the US sign of the key it is on.
-constexpr auto russian_small = "йцукенгшщзхъфывапролджэёячсмитьбю№"_t;
-constexpr auto russian_capital = "ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЁЯЧСМИТЬБЮ№"_t;
-constexpr char russian_keys[] = "qwertyuiop[]asdfghjkl;'`zxcvbnm,.3";
-static_assert(russian_small.length == sizeof russian_keys - 1 && russian_capital.length == sizeof russian_keys - 1);
-
-// The US sign of the key a character is typed with on the US or the Russian layout, or 0.
-unsigned char layout_key(int code) {
-    if (code >= 0x20 && code < 0x7F) return static_cast<unsigned char>(code);
-    const int byte = cp866::byte_of(code);
-    if (byte < 0x80) return 0;
-    for (int i = 0; i < russian_small.length; ++i)
-        if (byte == russian_small.bytes[i] || byte == russian_capital.bytes[i])
-            return static_cast<unsigned char>(russian_keys[i]);
-    return 0;
 }
 
 // The US sign of the key a character after an Escape is typed with, or 0 for a character on no key.
@@ -91,27 +22,6 @@ unsigned char key_of_character(int code) {
     // xterm's 8-bit Alt, behind an Escape as well: the character's low seven bits are the key.
     if (code >= 0xA0 && code <= 0xFF && cp866::byte_of(code) < 0x80) return static_cast<unsigned char>(code & 0x7F);
     return layout_key(code);
-}
-
-// How far `bytes` go into the UTF-8 of a character on a key of the Russian layout: what mlterm's Alt
-// may spell out byte by byte (an ASCII sign's one byte is xterm's form too).
-enum class KeyCharacterMatch { none, begun, whole };
-
-KeyCharacterMatch match_key_character(const unsigned char* bytes, int count) {
-    KeyCharacterMatch match = KeyCharacterMatch::none;
-    for (int i = 0; i < 2 * russian_small.length; ++i) {
-        const unsigned char byte =
-            i < russian_small.length ? russian_small.bytes[i] : russian_capital.bytes[i - russian_small.length];
-        const std::string_view utf8 = cp866::glyph_table[byte];
-        if (static_cast<int>(utf8.size()) < count) continue;
-        bool same = true;
-        for (int k = 0; k < count; ++k)
-            same = same && static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]) == bytes[k];
-        if (!same) continue;
-        if (static_cast<int>(utf8.size()) == count) return KeyCharacterMatch::whole;
-        match = KeyCharacterMatch::begun;
-    }
-    return match;
 }
 
 // Alt with the key of `sign`: 0 and its scan code; Backspace (127) is on a key of its own.
@@ -199,70 +109,6 @@ bool lone_number(const KeyDecoder& decoder) {
     return true;
 }
 
-unsigned char letter_key(unsigned char final_byte) {
-    switch (final_byte) {
-    case 'A': return scan_up;
-    case 'B': return scan_down;
-    case 'C': return scan_right;
-    case 'D': return scan_left;
-    case 'H': return scan_home;
-    case 'F': return scan_end;
-    case 'P': return scan_f1;
-    case 'Q': return scan_f1 + 1;
-    case 'R': return scan_f1 + 2;
-    case 'S': return scan_f1 + 3;
-    default: return 0;
-    }
-}
-
-// rxvt's Shift (ESC [ a) and Ctrl (ESC O a) arrows.
-unsigned char small_letter_arrow(unsigned char final_byte) {
-    switch (final_byte) {
-    case 'a': return scan_up;
-    case 'b': return scan_down;
-    case 'c': return scan_right;
-    case 'd': return scan_left;
-    default: return 0;
-    }
-}
-
-unsigned char tilde_key(int number) {
-    switch (number) {
-    case 1:
-    case 7: return scan_home;
-    case 2: return scan_insert;
-    case 3: return scan_delete;
-    case 4:
-    case 8: return scan_end;
-    case 5: return scan_page_up;
-    case 6: return scan_page_down;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return static_cast<unsigned char>(scan_f1 + number - 11);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return static_cast<unsigned char>(scan_f1 + 5 + number - 17);
-    case 23: return scan_f11;
-    case 24: return scan_f12;
-    default: return 0;
-    }
-}
-
-// The character an application keypad key sends after SS3, or 0.
-unsigned char keypad_character(unsigned char final_byte) {
-    if (final_byte >= 'j' && final_byte <= 'y') return static_cast<unsigned char>("*+,-./0123456789"[final_byte - 'j']);
-    switch (final_byte) {
-    case 'M': return 13;
-    case 'I': return 9;
-    case 'X': return '=';
-    default: return 0;
-    }
-}
-
 // ---- Keys that tell their modifiers (CSI u, modifyOtherKeys) -------------------------------------------
 
 // A key as CSI u and xterm's modifyOtherKeys send it.
@@ -295,33 +141,6 @@ KeyForm csi_u_form(const Parameters& parameters) {
     return form;
 }
 
-bool is_letter(int code) {
-    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= 0x410 && code <= 0x44F) ||
-           code == 0x401 || code == 0x451;
-}
-
-bool is_small_letter(int code) {
-    return (code >= 'a' && code <= 'z') || (code >= 0x430 && code <= 0x44F) || code == 0x451;
-}
-
-// A letter of the other case: Latin, or Cyrillic (Ё and ё stand apart from the rest).
-int other_case(int code) {
-    if (code == 0x451) return 0x401;
-    if (code == 0x401) return 0x451;
-    if (code >= 0x430 && code <= 0x44F) return code - 0x20;
-    if (code >= 0x410 && code <= 0x42F) return code + 0x20;
-    return code ^ 0x20;
-}
-
-// The character Shift gives with a key's own character: a letter's capital, a US sign's shifted one.
-int shifted_character(int code) {
-    if (is_letter(code)) return is_small_letter(code) ? other_case(code) : code;
-    for (const KeyRow& row : us_rows)
-        for (int i = 0; row.plain[i] != 0; ++i)
-            if (row.plain[i] == code) return static_cast<unsigned char>(row.shifted[i]);
-    return code;
-}
-
 // The character a key types with Shift and the locks as they are.
 int typed_by(const KeyForm& form) {
     if (form.text != 0) return form.text;
@@ -341,7 +160,7 @@ void push_character(KeyQueue& out, int code) {
     }
 }
 
-// Ctrl with a key: the control byte of a letter or of @ [ \ ] ^ _, 0 for a key without one.
+// Ctrl with a key: the control byte of a letter or of @ [ \ ] ^ _ (Ctrl+@ 0), -1 for a key without one.
 int control_byte(unsigned char key) {
     if (key >= 'a' && key <= 'z') return key - 'a' + 1;
     if (key >= '@' && key <= '_') return key - '@';
@@ -438,7 +257,7 @@ void push_key_form(KeyDecoder& decoder, KeyQueue& out, const KeyForm& form) {
 
 // ---- Decoder states -----------------------------------------------------------------------------------
 
-void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
+void step(KeyDecoder& decoder, unsigned char byte, KeyQueue& out);
 
 void start_sequence(KeyDecoder& decoder, DecoderState state) {
     decoder.state = state;
@@ -534,7 +353,7 @@ void feed_escape(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 // Any byte after the introducer belongs to its sequence or string: only the wait tells Alt+[ from CSI.
 void feed_introducer(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     start_c1(decoder, decoder.introducer + 0x40);  // ESC [ is CSI, ESC ] is OSC ...
-    feed(decoder, byte, out);
+    step(decoder, byte, out);
 }
 
 // A byte no sequence may hold: the sequence was cut off. It is dropped and the byte read afresh.
@@ -548,6 +367,17 @@ void add_parameter(KeyDecoder& decoder, unsigned char byte) {
         decoder.parameters[decoder.parameter_count++] = static_cast<char>(byte);
     else
         decoder.not_a_key = true;
+}
+
+// The key a finished CSI sequence that is neither CSI u nor modifyOtherKeys names by its final byte, or 0.
+unsigned char csi_key(const KeyDecoder& decoder, unsigned char final_byte, int first) {
+    const FinalByteKey* key = final_byte_key(final_byte);
+    if (key == nullptr) return 0;
+    if ((key->forms & csi_numbered) != 0) return numbered_key(first);
+    if ((key->forms & csi_any) != 0) return key->scan;
+    if ((key->forms & csi_bare) != 0 && decoder.parameter_count == 0) return key->scan;
+    if ((key->forms & csi_plain) != 0 && (first == -1 || first == 1)) return key->scan;
+    return 0;
 }
 
 // Decodes a finished "CSI parameters final" sequence. Whatever the modifiers, a cursor or function key
@@ -569,16 +399,7 @@ void finish_csi(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
         push_key_form(decoder, out, form);
         return;
     }
-    unsigned char scan = 0;
-    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@')
-        scan = tilde_key(first);  // rxvt: '$' Shift, '^' Ctrl, '@' both
-    else if (final_byte == 'Z')
-        scan = scan_shift_tab;
-    else if (decoder.parameter_count == 0 && small_letter_arrow(final_byte) != 0)
-        scan = small_letter_arrow(final_byte);
-    else if (first == -1 || first == 1)
-        scan = letter_key(final_byte);
-    if (scan != 0) push_extended(out, scan);
+    if (const unsigned char scan = csi_key(decoder, final_byte, first); scan != 0) push_extended(out, scan);
 }
 
 void feed_csi(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
@@ -605,12 +426,12 @@ void feed_csi(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 void finish_ss3(KeyDecoder& decoder, unsigned char final_byte, KeyQueue& out) {
     decoder.state = DecoderState::ground;
     if (decoder.not_a_key || !parse_parameters(decoder).valid) return;
-    if (const unsigned char scan = letter_key(final_byte); scan != 0)
-        push_extended(out, scan);
-    else if (const unsigned char arrow = small_letter_arrow(final_byte); arrow != 0)
-        push_extended(out, arrow);
-    else if (const unsigned char character = keypad_character(final_byte); character != 0)
-        push_code(out, character);
+    const FinalByteKey* key = final_byte_key(final_byte);
+    if (key == nullptr || (key->forms & ss3_any) == 0) return;
+    if (key->scan != 0)
+        push_extended(out, key->scan);
+    else
+        push_code(out, key->character);
 }
 
 void feed_ss3(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
@@ -751,7 +572,7 @@ void feed_meta_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out)
         return;
     }
     release_meta(decoder, out);
-    feed(decoder, byte, out);
+    step(decoder, byte, out);
 }
 
 void feed_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
@@ -767,7 +588,8 @@ void feed_character(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     finish_character(decoder, code, out);
 }
 
-void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
+// One step of the state machine: the byte read in the state the decoder is in.
+void step(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
     switch (decoder.state) {
     case DecoderState::ground: feed_ground(decoder, byte, out); break;
     case DecoderState::escape: feed_escape(decoder, byte, out); break;
@@ -786,7 +608,7 @@ void feed(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
 }  // namespace
 
 unsigned char feed_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& out) {
-    feed(decoder, byte, out);
+    step(decoder, byte, out);
     const unsigned char control = decoder.control_key;
     decoder.control_key = 0;
     return control;

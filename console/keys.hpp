@@ -1,6 +1,8 @@
 // keys.hpp: turning the bytes a terminal sends into key codes.
 //
-// Pure: no input or output here, so it is tested and fuzzed without a terminal.
+// Pure: no input or output here, so it is tested and fuzzed without a terminal. Which key each form
+// names (a final byte, a number, a character on a layout) is a row of a table (key_tables.hpp); the
+// decoder below only tells the forms apart.
 //
 // Key codes: a character key gives its code page 866 byte (typed UTF-8 is converted; a character the
 // code page lacks gives nothing). Enter gives 13, Backspace 8 (terminals send 127 or 8), a lone Escape 27;
@@ -112,3 +114,12 @@ bool decoder_waiting(const KeyDecoder& decoder);
 
 // How long a terminal is given to send the rest of a sequence before feed_timeout.
 inline constexpr int escape_wait_ms = 40;
+
+// One key as read_key's codes, where the keyboard gives keys rather than a terminal's bytes (the Windows
+// console's key events): a character's byte (count 1), or 0 and a scan code (count 2); or, with count 0,
+// a `control` byte as feed_byte returns it (Ctrl+Break is Ctrl+C's, 3). Count 0 and no control: nothing.
+struct KeyPress {
+    unsigned char codes[2] = {};
+    int count = 0;
+    unsigned char control = 0;
+};

@@ -39,6 +39,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/keys.hpp"
+
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include "console/posix/host_calls.hpp"
 #else
@@ -57,6 +59,10 @@ inline constexpr int standard_error = 2;
 struct Platform {
     // ---- Streams
     std::ptrdiff_t (*read)(int fd, void* data, std::size_t count);
+    // Where a terminal's keys come as key events, not as bytes (the Windows console): reads those
+    // waiting on `fd`, at most `count`, into `keys` as their codes (KeyPress, keys.hpp). Returns how
+    // many, or -1 with errno (EAGAIN when none typed anything). Null where keys are bytes, for `read`.
+    int (*read_key_events)(int fd, KeyPress* keys, int count);
     std::ptrdiff_t (*write)(int fd, const void* data, std::size_t count);
     // After a write that could take nothing for now (EAGAIN, a descriptor another program left
     // non-blocking): waits until `fd` can take more; a signal may end it first (-1 with errno EINTR).

@@ -4,8 +4,9 @@
 // never writes the terminal's language itself. Each platform performs the operations its own way:
 // POSIX terminals and the page through the terminal encoder (terminal_encoder.cpp), the one writer of
 // escape sequences in the console, which buffers the terminal's bytes for the output layer to write;
-// the Windows console through its own calls (windows/console_screen.cpp). Positions are the window's,
-// from line 1, column 1 at its top left corner.
+// the Windows console through its own calls (windows/console_screen.cpp). The one reader of what a
+// terminal sends is the key decoder (keys.hpp); the Windows console's keys come as key codes, never as
+// escape sequences. Positions are the window's, from line 1, column 1 at its top left corner.
 //
 // An operation that fails is kept, and nothing more is done until `send`, which performs what is still
 // held and returns the error number of the first failure since the last send (0 for none). `send` is

@@ -1,8 +1,8 @@
 // The terminal encoder: the screen operations (screen_operations.hpp) as the bytes a terminal takes,
 // for POSIX terminals and the page, into the output layer's buffer. The one place the console writes
-// the terminal's language: glyphs as UTF-8, carriage return, line feed, backspace and bell as
-// themselves, and three sequences of ECMA-48 (cursor home `ESC [ H`, erase the display `ESC [ 2 J`,
-// cursor position `ESC [ line ; column H`).
+// the terminal's language (the Windows console's keys come as key codes, not as sequences): glyphs as
+// UTF-8, carriage return, line feed, backspace and bell as themselves, and three sequences of ECMA-48
+// (cursor home `ESC [ H`, erase the display `ESC [ 2 J`, cursor position `ESC [ line ; column H`).
 #include <string_view>
 
 #include "console/decimal.hpp"

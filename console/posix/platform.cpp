@@ -543,6 +543,7 @@ constinit const ScreenOperations* screen_operations = &terminal_encoder;
 
 constexpr Platform native_platform = {
     .read = read_descriptor,
+    .read_key_events = nullptr,  // keys come as a terminal's bytes
     .write = write_descriptor,
     .wait_for_room = wait_for_room,
     .is_terminal = ::isatty,

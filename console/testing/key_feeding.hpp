@@ -8,15 +8,13 @@
 
 #include "console/keys.hpp"
 
-// Feeds one byte; a control byte it returns goes to `controls` (dropped where that is null).
-inline void feed_key_byte(KeyDecoder& decoder, unsigned char byte, KeyQueue& queue, std::vector<int>* controls) {
-    const int control = feed_byte(decoder, byte, queue);
-    if (control != 0 && controls != nullptr) controls->push_back(control);
-}
-
-// Feeds `bytes` one at a time, with no wait running out between them.
-inline void feed_key_bytes(KeyDecoder& decoder, std::string_view bytes, KeyQueue& queue, std::vector<int>* controls) {
-    for (const char byte : bytes) feed_key_byte(decoder, static_cast<unsigned char>(byte), queue, controls);
+// Feeds `bytes` one at a time, with no wait running out between them; a control byte the decoder
+// returns goes to `controls` (dropped where that is null).
+inline void feed_bytes(KeyDecoder& decoder, std::string_view bytes, KeyQueue& queue, std::vector<int>* controls) {
+    for (const char byte : bytes) {
+        const int control = feed_byte(decoder, static_cast<unsigned char>(byte), queue);
+        if (control != 0 && controls != nullptr) controls->push_back(control);
+    }
 }
 
 // Takes every queued code out of `queue`, in order, onto the end of `into`.

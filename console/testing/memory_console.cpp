@@ -607,6 +607,7 @@ void fake_exit(int status) { throw ProgramEnded{status}; }
 Platform memory_record() {
     Platform record = memory_platform();
     record.read = fake_read;
+    record.read_key_events = nullptr;  // the script's keys are a terminal's bytes, on every platform
     record.write = fake_write;
     record.wait_for_room = fake_wait_for_room;
     record.is_terminal = fake_is_terminal;

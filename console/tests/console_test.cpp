@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 
+#include "console/platform.hpp"
 #include "console/testing/memory_console.hpp"
 #include "console/testing/raw_text.hpp"
 #include "testsupport/screens.hpp"
@@ -764,6 +767,91 @@ TEST(ConsoleKeys, CtrlCZAndBackslashAsSequencesDoWhatTheirBytesDo) {
         if (c.from_terminal) {
             EXPECT_TRUE(run.modes_restored) << c.name;
         }
+    }
+}
+
+namespace {
+
+// Stand-ins for the keyboard's reads that give several keys at once, where the in-memory terminal gives
+// one byte a read: a terminal's bytes, and a keyboard's key events (as the Windows console gives them).
+std::string bytes_at_once;
+std::vector<KeyPress> presses_at_once;
+
+std::ptrdiff_t read_bytes_at_once(int, void* data, std::size_t count) {
+    const std::size_t size = std::min(count, bytes_at_once.size());
+    std::memcpy(data, bytes_at_once.data(), size);
+    bytes_at_once.erase(0, size);
+    return static_cast<std::ptrdiff_t>(size);  // 0 once all are read: the end of input
+}
+
+int read_presses_at_once(int, KeyPress* keys, int count) {
+    if (presses_at_once.empty()) {  // a keyboard never ends: a read too many fails
+        errno = EIO;
+        return -1;
+    }
+    const int size = std::min(count, static_cast<int>(presses_at_once.size()));
+    std::copy_n(presses_at_once.begin(), size, keys);
+    presses_at_once.erase(presses_at_once.begin(), presses_at_once.begin() + size);
+    return size;
+}
+
+KeyPress key_of(std::initializer_list<unsigned char> codes, unsigned char control = 0) {
+    KeyPress key;
+    for (const unsigned char code : codes) key.codes[key.count++] = code;
+    key.control = control;
+    return key;
+}
+
+}  // namespace
+
+// What one read brings is acted on up to a break, whether it is a terminal's bytes or a keyboard's key
+// events: a Ctrl+\ read with a Ctrl+C before it is no quit. Each read's keys are queued in order.
+TEST(ConsoleKeys, WhatOneReadBringsIsActedOnUpToABreak) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // read at once; where empty, the key events below instead
+        std::vector<KeyPress> presses;
+        int status;
+        std::vector<int> codes;  // what read_key gave
+    };
+    const KeyPress ctrl_c = key_of({}, 3);
+    const KeyPress ctrl_backslash = key_of({}, 28);
+    const Case cases[] = {
+        {"Ctrl+C then Ctrl+\\ as sequences", "a\x1b[99;5u\x1b[92;5ub", {}, 255, {'a'}},
+        {"Ctrl+\\ alone as a sequence: the quit", "a\x1b[92;5ub", {}, 128 + SIGQUIT, {}},
+        {"Ctrl+Break then Ctrl+\\ as key events",
+         "",
+         {key_of({'a'}), ctrl_c, ctrl_backslash, key_of({'b'})},
+         255,
+         {'a'}},
+        {"Ctrl+\\ alone as a key event: the quit", "", {key_of({'a'}), ctrl_backslash}, 128 + SIGQUIT, {}},
+        {"key events' codes in order, up to a read that fails",
+         "",
+         {key_of({'a'}), key_of({0, 72}), key_of({0x86})},
+         EIO,
+         {'a', 0, 72, 0x86}},
+    };
+    for (const Case& c : cases) {
+        bytes_at_once = c.bytes;
+        presses_at_once = c.presses;
+        MemoryScript script;
+        script.chunks = {"x"};  // never read: only for the wait to find keys ready
+        std::vector<int> codes;
+        const MemoryRun run = run_script(
+            [&] {
+                if (c.bytes.empty())
+                    console_internal::platform.read_key_events = read_presses_at_once;
+                else
+                    console_internal::platform.read = read_bytes_at_once;
+                write_char('>', 0);
+                check_io();
+                for (;;) codes.push_back(read_key());
+            },
+            script);
+        EXPECT_EQ(run.exit_status, c.status) << c.name;
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(run.lines[0], c.status == 255 ? ">^C" : ">") << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
     }
 }
 

@@ -20,7 +20,7 @@ Codes decode(const std::vector<std::string>& chunks, Codes* controls = nullptr) 
     KeyQueue queue;
     Codes codes;
     for (const auto& chunk : chunks) {
-        feed_key_bytes(decoder, chunk, queue, controls);
+        feed_bytes(decoder, chunk, queue, controls);
         feed_timeout(decoder, queue);
         drain_codes(queue, codes);
     }
@@ -54,7 +54,7 @@ TEST(KeyDecoder, EveryTerminalsEncodingGivesItsCodes) {
             if (i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
             const int before = queue.count;
             const bool holding = decoder.state != DecoderState::ground;
-            feed_key_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue, &returned);
+            feed_bytes(decoder, row.bytes.substr(i, 1), queue, &returned);
             EXPECT_LE(queue.count - before, holding ? 4 : 2) << label << ", byte " << i;
             drain_codes(queue, codes);
         }

@@ -1,33 +1,25 @@
-// The Windows console's key events, as the decoder reads them: each event's bytes through the key
-// decoder must give the codes read_key gives for that key on any terminal (keys.hpp).
+// The Windows console's key events as key codes: each event must give the codes read_key gives for that
+// key on any terminal (keys.hpp).
 #include "console/windows/key_events.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <string_view>
 #include <vector>
-
-#include "console/keys.hpp"
-#include "console/testing/key_feeding.hpp"
 
 namespace {
 
-using namespace windows_keys;
+using namespace console_internal;
 using Codes = std::vector<int>;
 
-// The codes of `events` typed one after another, as read_key gives them once the input ends; the control
-// bytes the decoder returns (Ctrl+C's for the break) go to `controls`.
+// The codes of `events` typed one after another, as read_key gives them; the control bytes (Ctrl+C's
+// for the break) go to `controls`.
 Codes codes_of(const std::vector<KeyEvent>& events, Codes* controls = nullptr) {
-    KeyDecoder decoder;
-    KeyQueue queue;
     Codes codes;
     for (const KeyEvent& event : events) {
-        const KeyBytes bytes = key_event_bytes(event);
-        feed_key_bytes(decoder, std::string_view(bytes.bytes, static_cast<std::size_t>(bytes.count)), queue, controls);
+        const KeyPress key = key_event_codes(event);
+        codes.insert(codes.end(), key.codes, key.codes + key.count);
+        if (key.control != 0 && controls != nullptr) controls->push_back(key.control);
     }
-    feed_end(decoder, queue);
-    drain_codes(queue, codes);
     return codes;
 }
 
@@ -62,6 +54,10 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
         {"ё", {down(0xC0, 0x29, u'ё')}, {0xF1}},
         {"a character with no key (wine's for Ж)", {down(0, 0, u'Ж')}, {0x86}},
         {"a pasted character", {down(vk_packet, 0, u'Я')}, {0x9F}},
+        // A character is what it types, never a terminal's Alt form of it nor the start of a sequence.
+        {"a character the code page lacks", {down(vk_packet, 0, u'Ñ'), down('A', 0x1E, u'a')}, {'a'}},
+        {"an 8-bit control character", {down(vk_packet, 0, 0x9B), down('A', 0x1E, u'a')}, {'a'}},
+        {"Escape, then a letter", {down(vk_escape, 0x01, 0x1B), down('N', 0x31, u'n')}, {27, 'n'}},
         {"Escape with no character, as wine reports it", {down(vk_escape, 0x01, 0)}, {27}},
         {"Escape with its character", {down(vk_escape, 0x01, 0x1B)}, {27}},
         {"Enter", {down(vk_return, 0x1C, u'\r')}, {13}},
@@ -92,6 +88,8 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
         {"Alt+N", {down(vk_menu, 0x38, 0, alt), down('N', 0x31, u'n', alt), up('N', 0x31, u'n', alt)}, {0, 49}},
         {"Alt+M", {down('M', 0x32, u'm', alt)}, {0, 50}},
         {"Alt+comma", {down(vk_oem_comma, 0x33, u',', alt)}, {0, 51}},
+        {"Alt+comma with no scan code", {down(vk_oem_comma, 0, u',', alt)}, {0, 51}},
+        {"Alt+comma with no scan code and no character", {down(vk_oem_comma, 0, 0, alt)}, {0, 51}},
         {"right Alt+N", {down('N', 0x31, u'n', right_alt_pressed)}, {0, 49}},
         {"Alt+N on the Russian layout, whose character is т", {down('N', 0x31, u'т', alt)}, {0, 49}},
         {"Alt+N with no character", {down('N', 0x31, 0, alt)}, {0, 49}},
@@ -121,8 +119,8 @@ TEST(WindowsKeyEvents, EachKeyGivesTheCodesOfTheSameKeyOnATerminal) {
     for (const Case& c : cases) EXPECT_EQ(codes_of(c.events), c.codes) << c.name;
 }
 
-// Ctrl+Break as a key (wine's console raises no control event for it): the break that Ctrl+C is, which
-// the console acts on as on the control event. Ctrl+C itself never comes as a key with processed input;
+// Ctrl+Break as a key (wine's console raises no control event for it): Ctrl+C's control byte, which the
+// input layer acts on as on the control event. Ctrl+C itself never comes as a key with processed input;
 // where it does, its byte is a key.
 TEST(WindowsKeyEvents, CtrlBreakAsAKeyIsTheBreak) {
     struct BreakCase {

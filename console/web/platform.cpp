@@ -110,6 +110,7 @@ constinit const ScreenOperations* screen_operations = &terminal_encoder;
 
 constexpr Platform native_platform = {
     .read = read_keys,
+    .read_key_events = nullptr,  // keys come as a terminal's bytes
     .write = write_to_page,
     .wait_for_room = page_has_room,
     .is_terminal = standard_is_terminal,

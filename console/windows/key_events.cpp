@@ -2,35 +2,36 @@
 
 #include <string_view>
 
-namespace windows_keys {
+#include "console/cp866.hpp"
+#include "console/key_tables.hpp"
+
+namespace console_internal {
 
 namespace {
 
 using namespace std::string_view_literals;
 
+// The keys without a character of their own, and those whose code is not their character.
 struct NamedKey {
     std::uint16_t virtual_key;
-    std::string_view bytes;  // xterm's
+    unsigned char code;  // the key's code, or 0 and then:
+    unsigned char scan;
 };
 
 constexpr NamedKey named_keys[] = {
-    {vk_escape, "\x1b"},      {vk_return, "\r"},
-    {vk_back, "\x7f"},        {vk_up, "\x1b[A"},
-    {vk_down, "\x1b[B"},      {vk_right, "\x1b[C"},
-    {vk_left, "\x1b[D"},      {vk_home, "\x1b[H"},
-    {vk_end, "\x1b[F"},       {vk_prior, "\x1b[5~"},
-    {vk_next, "\x1b[6~"},     {vk_insert, "\x1b[2~"},
-    {vk_delete, "\x1b[3~"},   {vk_f1, "\x1bOP"},
-    {vk_f1 + 1, "\x1bOQ"},    {vk_f1 + 2, "\x1bOR"},
-    {vk_f1 + 3, "\x1bOS"},    {vk_f1 + 4, "\x1b[15~"},
-    {vk_f1 + 5, "\x1b[17~"},  {vk_f1 + 6, "\x1b[18~"},
-    {vk_f1 + 7, "\x1b[19~"},  {vk_f1 + 8, "\x1b[20~"},
-    {vk_f1 + 9, "\x1b[21~"},  {vk_f1 + 10, "\x1b[23~"},
-    {vk_f1 + 11, "\x1b[24~"}, {vk_cancel, "\x1b[57362;5u"},
+    {vk_escape, escape_code, 0}, {vk_return, 13, 0},           {vk_back, 8, 0},
+    {vk_up, 0, scan_up},         {vk_down, 0, scan_down},      {vk_right, 0, scan_right},
+    {vk_left, 0, scan_left},     {vk_home, 0, scan_home},      {vk_end, 0, scan_end},
+    {vk_prior, 0, scan_page_up}, {vk_next, 0, scan_page_down}, {vk_insert, 0, scan_insert},
+    {vk_delete, 0, scan_delete}, {vk_f1, 0, scan_f1},          {vk_f1 + 1, 0, scan_f1 + 1},
+    {vk_f1 + 2, 0, scan_f1 + 2}, {vk_f1 + 3, 0, scan_f1 + 3},  {vk_f1 + 4, 0, scan_f1 + 4},
+    {vk_f1 + 5, 0, scan_f1 + 5}, {vk_f1 + 6, 0, scan_f1 + 6},  {vk_f1 + 7, 0, scan_f1 + 7},
+    {vk_f1 + 8, 0, scan_f1 + 8}, {vk_f1 + 9, 0, scan_f1 + 9},  {vk_f1 + 10, 0, scan_f11},
+    {vk_f1 + 11, 0, scan_f12},
 };
 
-// The PC keyboard's main block by set 1 scan code, each key's unshifted character on the US layout: what
-// a terminal sends after Escape for Alt with that key. (Keys without one are NUL: hence the sv.)
+// The PC keyboard's main block by set 1 scan code, each key's unshifted character on the US layout: the
+// key Alt is held with. (Keys without one are NUL: hence the sv.)
 constexpr std::string_view main_block_from_0x02 =
     "1234567890-=\0\0"      // 0x02..0x0F (0x0E Backspace, 0x0F Tab)
     "qwertyuiop[]\0\0"      // 0x10..0x1D (0x1C Enter, 0x1D Ctrl)
@@ -53,28 +54,34 @@ constexpr bool is_modifier(std::uint16_t virtual_key) {
     }
 }
 
-void add(KeyBytes& out, std::string_view bytes) {
-    for (const char byte : bytes)
-        if (out.count < key_bytes_max) out.bytes[out.count++] = byte;
+KeyPress code(unsigned char byte) {
+    KeyPress key;
+    key.codes[0] = byte;
+    key.count = 1;
+    return key;
 }
 
-void add_byte(KeyBytes& out, unsigned value) {
-    if (out.count < key_bytes_max) out.bytes[out.count++] = static_cast<char>(value);
+KeyPress extended(unsigned char scan) {
+    KeyPress key;
+    key.codes[1] = scan;
+    key.count = 2;
+    return key;
 }
 
-void add_utf8(KeyBytes& out, char16_t character) {
-    const unsigned code = character;
-    if (code >= 0xD800 && code <= 0xDFFF) return;  // half of a character beyond code page 866
-    if (code < 0x80) {
-        add_byte(out, code);
-    } else if (code < 0x800) {
-        add_byte(out, 0xC0 | (code >> 6));
-        add_byte(out, 0x80 | (code & 0x3F));
-    } else {
-        add_byte(out, 0xE0 | (code >> 12));
-        add_byte(out, 0x80 | ((code >> 6) & 0x3F));
-        add_byte(out, 0x80 | (code & 0x3F));
-    }
+// A typed character as the key that types it: its code page 866 byte, DEL Backspace's 8. Only letters
+// and signs count beyond ASCII: the pictographs of bytes 1..31 and 127 are glyphs, not keys.
+KeyPress character_key(char16_t character) {
+    if (character == 0) return {};
+    if (character == 0x7F) return code(8);
+    if (character < 0x80) return code(static_cast<unsigned char>(character));
+    if (const int byte = cp866::byte_of(character); byte >= 0x80) return code(static_cast<unsigned char>(byte));
+    return {};  // not in the code page, or half of a character beyond it
+}
+
+// Alt with the key of `sign` (a US sign), or nothing for a sign on no key.
+KeyPress alt_key(unsigned char sign) {
+    const unsigned char scan = alt_scan_code(sign);
+    return scan != 0 ? extended(scan) : KeyPress{};
 }
 
 // The key's unshifted US character for Alt: by its scan code, else by its virtual key; 0 if it has none.
@@ -90,56 +97,45 @@ char main_block_character(const KeyEvent& event) {
     return 0;
 }
 
-std::string_view named_key_bytes(const KeyEvent& event) {
-    if (event.virtual_key == vk_tab) return (event.control_keys & shift_pressed) != 0 ? "\x1b[Z" : "\t";
+const NamedKey* named_key(std::uint16_t virtual_key) {
     for (const NamedKey& key : named_keys)
-        if (key.virtual_key == event.virtual_key) return key.bytes;
-    return {};
+        if (key.virtual_key == virtual_key) return &key;
+    return nullptr;
+}
+
+// Alt with a key: by the key it is, else by the key its character is on, on the US or Russian layout.
+KeyPress alt_with(const KeyEvent& event) {
+    if (const char character = main_block_character(event); character != 0)
+        return alt_key(static_cast<unsigned char>(character));
+    return alt_key(layout_key(event.character));
 }
 
 }  // namespace
 
-KeyBytes key_event_bytes(const KeyEvent& event) {
-    KeyBytes out;
+KeyPress key_event_codes(const KeyEvent& event) {
     const bool alt = (event.control_keys & (left_alt_pressed | right_alt_pressed)) != 0;
     const bool ctrl = (event.control_keys & (left_ctrl_pressed | right_ctrl_pressed)) != 0;
     // Alt and the keypad's digits make a character, which comes as Alt goes up.
-    if (!event.key_down) {
-        if (event.virtual_key == vk_menu && event.character != 0) add_utf8(out, event.character);
-        return out;
-    }
-    if (is_modifier(event.virtual_key)) return out;
+    if (!event.key_down) return event.virtual_key == vk_menu ? character_key(event.character) : KeyPress{};
+    if (is_modifier(event.virtual_key)) return {};
     // Ctrl+J, or Ctrl+Enter, which consoles report as Enter with the line feed character.
-    if (event.virtual_key == vk_return && event.character == u'\n') {
-        add_byte(out, '\n');
-        return out;
+    if (event.virtual_key == vk_return && event.character == u'\n') return code('\n');
+    if (event.virtual_key == vk_cancel) {
+        KeyPress key;
+        key.control = 'C' - '@';
+        return key;
     }
-    if (const std::string_view bytes = named_key_bytes(event); !bytes.empty()) {
-        add(out, bytes);
-        return out;
-    }
-    if (alt && !ctrl) {
-        if (const char character = main_block_character(event); character != 0) {
-            add_byte(out, 0x1B);
-            add_byte(out, static_cast<unsigned char>(character));
-        } else if (event.character != 0) {
-            add_byte(out, 0x1B);
-            add_utf8(out, event.character);
-        }
-        return out;
-    }
+    if (event.virtual_key == vk_tab)
+        return (event.control_keys & shift_pressed) != 0 ? extended(scan_shift_tab) : code(9);
+    if (const NamedKey* key = named_key(event.virtual_key); key != nullptr)
+        return key->code != 0 ? code(key->code) : extended(key->scan);
+    if (alt && !ctrl) return alt_with(event);
     if (ctrl && !alt) {
-        if (event.virtual_key >= 'A' && event.virtual_key <= 'Z') {
-            add_byte(out, event.virtual_key - 'A' + 1);
-            return out;
-        }
-        if (event.virtual_key == vk_space) {
-            add_byte(out, 0);
-            return out;
-        }
+        if (event.virtual_key >= 'A' && event.virtual_key <= 'Z')
+            return code(static_cast<unsigned char>(event.virtual_key - 'A' + 1));
+        if (event.virtual_key == vk_space) return extended(scan_ctrl_at);
     }
-    if (event.character != 0) add_utf8(out, event.character);
-    return out;
+    return character_key(event.character);
 }
 
-}  // namespace windows_keys
+}  // namespace console_internal

@@ -1,5 +1,5 @@
-// key_events.hpp: a Windows console key event turned into the bytes a terminal sends for that key, for
-// the key decoder (keys.hpp) to read as it reads them from any terminal.
+// key_events.hpp: a Windows console key event turned into the key codes read_key gives for that key
+// (keys.hpp), the same codes as the key gives on any terminal; no terminal's bytes in between.
 //
 // Pure, and free of windows.h: the caller copies the event's fields into a KeyEvent, so the table test
 // runs on any system. The console's numbers (virtual keys, control-key flags) are restated below with
@@ -10,26 +10,29 @@
 // depends on the keyboard layout while the key does not.
 //   - a key going up, a modifier alone (Shift, Ctrl, Alt, the locks, the Windows keys) and an event
 //     that names no key at all (virtual key, scan code and character 0) give nothing;
-//   - Escape, Enter, Backspace, Tab, Shift+Tab, the cursor keys, Home, End, PgUp, PgDn, Ins, Del and
-//     F1..F12 give xterm's bytes for them, whatever Shift, Ctrl or Alt is held with them, so that the
-//     decoder gives the key alone, as it does for a terminal;
+//   - Escape 27, Enter 13, Backspace 8, Tab 9, and Shift+Tab, the cursor keys, Home, End, PgUp, PgDn,
+//     Ins, Del and F1..F12 0 and their scan codes, whatever Shift, Ctrl or Alt is held with them, as the
+//     decoder gives the key alone;
 //   - Alt (without Ctrl: Ctrl+Alt is AltGr, which types characters) with a key of the main block gives
-//     Escape and the key's own unshifted character on the PC keyboard (Alt+N is ESC n on any layout);
-//   - Ctrl with a letter gives its control byte (Ctrl+J 10), Ctrl+Space a NUL byte; Enter with the line
-//     feed character (Ctrl+Enter, and Ctrl+J as wine reports it) gives a line feed;
+//     Alt with the key's own unshifted character on the PC keyboard (Alt+N is 0, 49 on any layout);
+//   - Ctrl with a letter gives its control byte (Ctrl+J 10), Ctrl+Space that of Ctrl+@ (0, 3); Enter
+//     with the line feed character (Ctrl+Enter, and Ctrl+J as wine reports it) gives a line feed;
 //   - Ctrl+Break, which a console may pass as a key (the virtual key VK_CANCEL) instead of raising its
-//     control event (wine's does), gives Ctrl+Pause as kitty sends it, which the decoder reads as the
-//     break that Ctrl+C is;
-//   - any other key gives its character as UTF-8: a letter typed on any layout, a pasted character, and
-//     the character made by Alt and the keypad's digits, which comes with Alt going up. A character
-//     outside the Basic Multilingual Plane comes as two halves that give nothing: code page 866 has none.
+//     control event (wine's does), gives Ctrl+C's control byte, as the decoder does for Ctrl+Pause, for
+//     the input layer to take as the break;
+//   - any other key gives its character's code page 866 byte, or nothing where the code page lacks it:
+//     a letter typed on any layout, a pasted character, and the character made by Alt and the keypad's
+//     digits, which comes with Alt going up. A character outside the Basic Multilingual Plane comes as
+//     two halves that give nothing: code page 866 has none.
 #pragma once
 
 #include <cstdint>
 
-namespace windows_keys {
+#include "console/keys.hpp"
 
-// The fields of a KEY_EVENT_RECORD that decide its bytes.
+namespace console_internal {
+
+// The fields of a KEY_EVENT_RECORD that decide its codes.
 struct KeyEvent {
     bool key_down = true;
     std::uint16_t virtual_key = 0;   // wVirtualKeyCode
@@ -68,15 +71,12 @@ inline constexpr std::uint16_t vk_delete = 0x2E;
 inline constexpr std::uint16_t vk_f1 = 0x70;  // up to vk_f1 + 11, F12
 inline constexpr std::uint16_t vk_oem_comma = 0xBC;
 
-// At most this many bytes for one key press.
-inline constexpr int key_bytes_max = 12;
+// The codes of the key of `event`; nothing for an event that types nothing.
+KeyPress key_event_codes(const KeyEvent& event);
 
-struct KeyBytes {
-    char bytes[key_bytes_max];
-    int count = 0;
-};
+// The platform's entry that reads the console's input records (console_input.cpp), as the platform
+// record's read_key_events: each key event's codes, a key held down as often as it repeats while there
+// is room; a window that changed its size noted as a resize signal would be.
+int read_console_keys(int fd, KeyPress* keys, int count);
 
-// The bytes a terminal would send for the key of `event`; none for an event that types nothing.
-KeyBytes key_event_bytes(const KeyEvent& event);
-
-}  // namespace windows_keys
+}  // namespace console_internal

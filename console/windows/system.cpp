@@ -5,8 +5,8 @@
 // the console's own calls (console_screen.hpp). What is written to a console here (a failure report)
 // is UTF-8 text, written as UTF-16 as it is. To a file or a pipe the bytes go unchanged, the same
 // plain UTF-8 as on POSIX.
-// Keys are read as console input records, each turned into the bytes a terminal sends for it
-// (key_events.hpp). Windows error codes become the C library's error numbers.
+// A console's keys are read as its input records, each key event as its codes (console_input.cpp). Windows
+// error codes become the C library's error numbers.
 #include <cstdint>
 
 #include "console/platform.hpp"
@@ -47,43 +47,11 @@ std::ptrdiff_t failed(int number) {
 
 std::ptrdiff_t failed_with_last_error() { return failed(error_number(GetLastError())); }
 
-// ---- Reading keys from a console window ----------------------------------------------------------------------
-
-// Takes the records waiting, as many as surely fit in `count` bytes; a window that changed its size is
-// noted as a resize signal would be. No record waiting, or none that types anything: EAGAIN, so that the
-// input layer waits again.
-std::ptrdiff_t read_console(HANDLE console, unsigned char* data, std::size_t count) {
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(console, &waiting)) return failed_with_last_error();
-    INPUT_RECORD records[16];
-    DWORD room = static_cast<DWORD>(count / windows_keys::key_bytes_max);
-    if (room > 16) room = 16;
-    if (waiting == 0 || room == 0) return failed(EAGAIN);
-    DWORD got = 0;
-    if (!ReadConsoleInputW(console, records, room < waiting ? room : waiting, &got)) return failed_with_last_error();
-    std::size_t length = 0;
-    for (DWORD i = 0; i < got; ++i) {
-        if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) signal_notes.resized_pending = 1;
-        if (records[i].EventType != KEY_EVENT) continue;
-        const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-        const windows_keys::KeyEvent event{key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
-                                           static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
-        const windows_keys::KeyBytes bytes = windows_keys::key_event_bytes(event);
-        // A key held down comes once with a count; only as often as the room allows.
-        for (int repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++repeat) {
-            if (length + static_cast<std::size_t>(bytes.count) > count) break;
-            for (int b = 0; b < bytes.count; ++b) data[length++] = static_cast<unsigned char>(bytes.bytes[b]);
-        }
-    }
-    return length > 0 ? static_cast<std::ptrdiff_t>(length) : failed(EAGAIN);
-}
-
 // ---- The seam ---------------------------------------------------------------------------------------------
 
 std::ptrdiff_t read_handle(int fd, void* data, std::size_t count) {
     const HANDLE handle = standard_handle(fd);
     if (handle == nullptr) return failed(EBADF);
-    if (is_console(handle)) return read_console(handle, static_cast<unsigned char*>(data), count);
     DWORD got = 0;
     if (ReadFile(handle, data, static_cast<DWORD>(count), &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
     const DWORD code = GetLastError();
@@ -166,6 +134,7 @@ bool is_console(HANDLE handle) {
 
 constexpr Platform native_platform = {
     .read = read_handle,
+    .read_key_events = read_console_keys,
     .write = write_handle,
     .wait_for_room = writes_wait_by_themselves,
     .is_terminal = is_console_stream,

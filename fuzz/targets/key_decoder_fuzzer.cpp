@@ -72,7 +72,7 @@ void keys_against_the_table(Input input) {
         const bool split = (how & 1) != 0;
         for (std::size_t i = 0; i < row.bytes.size(); ++i) {
             if (split && i > 0 && !key_encodings::pause_tells(row.bytes, i)) feed_timeout(decoder, queue);
-            feed_key_byte(decoder, static_cast<unsigned char>(row.bytes[i]), queue, &controls);
+            feed_bytes(decoder, row.bytes.substr(i, 1), queue, &controls);
             drain_codes(queue, codes);
         }
         expected.insert(expected.end(), row.codes.begin(), row.codes.end());
@@ -116,8 +116,9 @@ void raw_bytes(Input input) {
             continue;
         }
         const bool holding = decoder.state != DecoderState::ground;
-        feed_key_byte(decoder, byte, queue, &controls);
-        feed_key_byte(twin, byte, twin_queue, &twin_controls);
+        const char one[] = {static_cast<char>(byte)};
+        feed_bytes(decoder, {one, 1}, queue, &controls);
+        feed_bytes(twin, {one, 1}, twin_queue, &twin_controls);
         check(queue.count <= (holding ? 4 : 2));
         run_codes += queue.count;
         ++run_bytes;
@@ -318,7 +319,7 @@ void shapes(Input input) {
         for (std::size_t i = 0; i < shape.bytes.size(); ++i) {
             if (i > 0 && (pauses >> (i % 8) & 1) != 0 && !key_encodings::pause_tells(shape.bytes, i))
                 feed_timeout(decoder, queue);
-            feed_key_byte(decoder, static_cast<unsigned char>(shape.bytes[i]), queue, &controls);
+            feed_bytes(decoder, std::string_view(shape.bytes).substr(i, 1), queue, &controls);
             drain_codes(queue, codes);
         }
         // Escape and an introducer (Alt+P) is a key only once the wait has run out.
@@ -346,7 +347,7 @@ FormResult decode_form(const std::string& bytes) {
     KeyDecoder decoder;
     KeyQueue queue;
     FormResult result;
-    feed_key_bytes(decoder, bytes, queue, &result.controls);
+    feed_bytes(decoder, bytes, queue, &result.controls);
     drain_codes(queue, result.codes);
     Codes after;
     feed_byte(decoder, 'q', queue);
