@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
 #include "console/output.hpp"
@@ -93,7 +94,7 @@ void note_program_name(const char* name) {
 
 }  // namespace
 
-void leave(int status) {
+void restore_and_exit(int status) {
     platform.restore_terminal();
     system_exit(status);
 }
@@ -108,10 +109,10 @@ void prepare_stack_report() {
 // far as it is written, as every stop sends it: the fault may have come in the middle of putting a
 // byte, so nothing is put now.
 void stack_overflow_stop(std::uintptr_t instruction) {
-    send_for_stop();
+    static_cast<void>(send_for_stop());  // a failure here could not be reported
     Report report;
     add_text(report, "Runtime error ");
-    add_number(report, 202, 3);
+    add_number(report, error_stack_overflow, 3);
     add_text(report, " at ");
     if (stack_place.name[0] == 0) note_program_name(platform.program_name());  // a stop at start
     add_text(report, stack_place.name);
@@ -119,7 +120,7 @@ void stack_overflow_stop(std::uintptr_t instruction) {
         add_text(report, "+0x");
         add_hex(report, instruction - stack_place.load_base);
     }
-    stop_with_report(report, 202);
+    stop_with_report(report, error_stack_overflow);
 }
 
 }  // namespace console_internal
@@ -134,6 +135,6 @@ void run_error(int number, CodePlace where) {
     add_text(report, where.file);
     add_text(report, ":");
     add_number(report, where.line, 1);
-    if (output.write_error == 0) send_everything();
+    send_for_stop();
     stop_with_report(report, number);
 }
