@@ -16,13 +16,13 @@ using namespace console_internal;
 
 namespace {
 
-// The line wait_enter is reading, while it reads one.
-struct TypedLine {
+// The line wait_enter is reading, while it reads one; one for the program (`typed_line`).
+struct TypedLineState {
     LineEditor editor;
     bool open = false;
 };
 
-TypedLine typed_line;
+TypedLineState typed_line;
 
 // Shows one key's change to the typed line. To a pipe or a file, which cannot take back what it was
 // sent, the line is shown once it is finished.
@@ -201,7 +201,7 @@ unsigned char read_key(CodePlace where) {
 
 void wait_enter(CodePlace where) {
     operation_begins();
-    typed_line = TypedLine{};
+    typed_line = TypedLineState{};
     typed_line.open = true;
     LineEditor& editor = typed_line.editor;
     while (!editor.done) {

@@ -108,7 +108,7 @@ extern const Platform native_platform;
 extern Platform platform;  // the record in use: native_platform, or a test's
 
 // Ends the process through the seam.
-[[noreturn]] inline void system_exit(int status) {
+[[noreturn]] inline void platform_exit(int status) {
     platform.exit(status);
     __builtin_unreachable();
 }

@@ -318,7 +318,7 @@ void take_default_action(int signal_number) {
 // its own default-action signals), with the status a shell gives a process ended by it.
 [[noreturn]] void end_by_signal(int signal_number) {
     take_default_action(signal_number);
-    system_exit(128 + signal_number);
+    platform_exit(128 + signal_number);
 }
 
 void on_terminating_signal(int signal_number) { end_by_signal(signal_number); }

@@ -431,7 +431,7 @@ int fake_wait_for_input(int fd, int timeout_ms) {
     return wait_for_keys(timeout_ms);
 }
 
-// A terminal of the stand-in's own in place of the platform's terminal layer.
+// A terminal of the stand-in's own in place of the platform's modes, signals and waits.
 Platform memory_platform() {
     Platform record = native_platform;
     record.enter_terminal = fake_enter_terminal;
