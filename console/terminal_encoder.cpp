@@ -10,17 +10,9 @@
 
 namespace console_internal {
 
-namespace {
-
-// What is held for standard output, one for the program (`encoder`): `count` bytes (0..16384) not yet
-// written. Once `error` is set it never changes again, and nothing more is held or written.
-struct EncoderState {
-    char buffer[16384];
-    int count = 0;
-    int error = 0;  // the error number of the first failed write
-};
-
 EncoderState encoder;
+
+namespace {
 
 // Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
 struct PackedGlyph {
@@ -85,11 +77,6 @@ const ScreenOperations terminal_encoder = {
 
 // ---- The buffer ---------------------------------------------------------------------------------------------
 
-void start_encoder() {
-    encoder.count = 0;
-    encoder.error = 0;
-}
-
 void encode_bytes(const char* bytes, int count) {
     if (encoder.error != 0) return;
     if (encoder.count + count > static_cast<int>(sizeof encoder.buffer)) write_held();
@@ -121,7 +108,5 @@ int send_encoded() {
     write_held();
     return encoder.error;
 }
-
-int encoder_failure() { return encoder.error; }
 
 }  // namespace console_internal

@@ -16,11 +16,24 @@
 
 namespace console_internal {
 
+// What is held for standard output, one for the program (`encoder`): `count` bytes (0..16384) not yet
+// written. Once `error` is set it never changes again, and nothing more is held or written.
+struct EncoderState {
+    char buffer[16384];
+    int count = 0;
+    int error = 0;  // the error number of the first failed write
+};
+
+extern EncoderState encoder;
+
 // The screen operations as a terminal's bytes; their send is send_encoded's.
 extern const ScreenOperations terminal_encoder;
 
 // Empties the buffer and forgets a failure, at start.
-void start_encoder();
+inline void start_encoder() {
+    encoder.count = 0;
+    encoder.error = 0;
+}
 
 // Holds the UTF-8 of `count` code page 866 glyphs.
 void encode_glyphs(const unsigned char* glyphs, int count);
@@ -33,6 +46,6 @@ int send_encoded();
 
 // The error number of the first failed write, 0 while none has failed: a write made because the buffer
 // was full may fail in the middle of an output statement.
-int encoder_failure();
+inline int encoder_failure() { return encoder.error; }
 
 }  // namespace console_internal
