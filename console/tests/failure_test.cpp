@@ -103,3 +103,34 @@ TEST(ConsoleFailures, TheReportSurvivesAShortOrBusyWriteAndAFailedOneStillEndsWi
         }
     }
 }
+
+TEST(ConsoleFailures, AWriteMadeForAFullBufferThatFailsStopsAtTheCheckAfterItsStatement) {
+    // 400 rows of 61 bytes are more than the output holds: it is written out in the middle of them,
+    // long before the wait, and that write's failure is the next check's to report.
+    for (const bool terminal : {true, false}) {
+        const char* name = terminal ? "to a terminal" : "to a pipe";
+        MemoryScript script;
+        script.chunks = {"\r"};
+        script.screen_is_terminal = terminal;
+        script.failing_write = 1;
+        script.write_error = ENOSPC;
+        int rows = 0;
+        int check_line = 0;
+        const MemoryRun run = run_script(
+            [&] {
+                for (; rows < 400; ++rows) {
+                    write_text(make_text<60>(std::string(60, 'x')), 0);
+                    end_line();
+                    check_line = __LINE__ + 1;
+                    check_io();
+                }
+                wait_enter();
+            },
+            script);
+        EXPECT_EQ(run.exit_status, ENOSPC) << name;
+        EXPECT_LT(rows, 400) << name << ": the failure waited for the wait";
+        EXPECT_EQ(run.error_report,
+                  "Runtime error 028 at console/tests/failure_test.cpp:" + std::to_string(check_line) + ".\n")
+            << name;
+    }
+}
