@@ -16,13 +16,13 @@ using namespace console_internal;
 
 namespace {
 
-// The line wait_enter is reading, while it reads one.
-struct TypedLine {
+// The line wait_enter is reading, while it reads one; one for the program (`typed_line`).
+struct TypedLineState {
     LineEditor editor;
     bool open = false;
 };
 
-TypedLine typed_line;
+TypedLineState typed_line;
 
 // Shows one key's change to the typed line. To a pipe or a file, which cannot take back what it was
 // sent, the line is shown once it is finished.
@@ -64,12 +64,13 @@ void show_unfinished_line() {
     put_byte('C');
     put_byte(13);
     put_byte(10);
-    send_everything();
-    leave(255);
+    send_for_stop();
+    restore_and_exit(255);
 }
 
 // After a stop the screen is put back in the window as it is now; a resize alone writes only what the
-// terminal may have lost or laid out otherwise (follow_resize, output.hpp).
+// terminal may have lost or laid out otherwise (follow_resize, output.hpp). What it writes goes out at
+// once, as before a wait: a signal is mostly noted while the program waits.
 void redraw_after(bool continued, bool resized) {
     if (output.kind != OutputKind::terminal || (!continued && !resized)) return;
     int width = output.screen.width;
@@ -79,7 +80,7 @@ void redraw_after(bool continued, bool resized) {
         redraw(width, height);
     else
         follow_resize(width, height);
-    send_buffered();
+    send_before_wait();
 }
 
 [[gnu::noinline]] void act_on_signals() {
@@ -107,11 +108,10 @@ bool next_code(unsigned char& code, CodePlace where) {
     return true;
 }
 
-// Writes what is buffered before the program waits; a failed write stops it at `where`. To a pipe or a
-// file the cursor's line stays back until it is finished.
-void send_before_wait(CodePlace where) {
-    send_buffered();
-    if (output.write_error != 0) run_error(output.write_error, where);
+// What every wait for a key or a line does first: what is held goes out, and a failed write stops the
+// program at `where`. To a pipe or a file the cursor's line stays back until it is finished.
+void wait_begins(CodePlace where) {
+    if (send_before_wait() != 0) run_error(output.write_error, where);
 }
 
 InputKind input_kind(int& closed_error) {
@@ -151,9 +151,8 @@ InputKind input_kind(int& closed_error) {
 
 void end_program(int status, CodePlace where) {
     operation_begins();
-    send_everything();
-    if (output.write_error != 0) run_error(output.write_error, where);
-    leave(status);
+    if (send_for_stop() != 0) run_error(output.write_error, where);
+    restore_and_exit(status);
 }
 
 // ---- Output -----------------------------------------------------------------------------------------
@@ -188,14 +187,14 @@ void end_line() {
 
 void check_io(CodePlace where) {
     operation_begins();
-    if (output.write_error != 0) run_error(output.write_error, where);
+    if (output_failure() != 0) run_error(output.write_error, where);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------
 
 unsigned char read_key(CodePlace where) {
     operation_begins();
-    if (queue_empty(input.keys)) send_before_wait(where);
+    if (queue_empty(input.keys)) wait_begins(where);
     unsigned char code = 0;
     if (!next_code(code, where)) end_program(0, where);
     return code;
@@ -203,15 +202,15 @@ unsigned char read_key(CodePlace where) {
 
 void wait_enter(CodePlace where) {
     operation_begins();
-    typed_line = TypedLine{};
+    typed_line = TypedLineState{};
     typed_line.open = true;
     LineEditor& editor = typed_line.editor;
     while (!editor.done) {
-        send_before_wait(where);
+        wait_begins(where);
         unsigned char code = 13;
         if (!next_code(code, where)) code = 13;  // the end of input ends the line
         show_line_change(editor, edit_line(editor, code));
     }
     typed_line.open = false;
-    send_before_wait(where);
+    wait_begins(where);
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/decimal.hpp"
 #include "console/output.hpp"
@@ -17,14 +18,15 @@ struct Report {
     int length = 0;
 };
 
-// What the stack report names, noted at start: the stop itself may not ask the system.
-struct StackReportPlace {
+// What the stack report names, noted at start: the stop itself may not ask the system. One for the
+// program (`stack_report`).
+struct StackReportState {
     std::uintptr_t load_base = 0;  // where the program's code is loaded
     bool load_base_noted = false;  // noted at start: until then the report names no offset
     char name[96] = {};            // the program's name as the report shows it
 };
 
-StackReportPlace stack_place;
+StackReportState stack_report;
 
 void add(Report& report, const char* text, int count) {
     for (int i = 0; i < count && report.length < static_cast<int>(sizeof report.text) - 2; ++i)
@@ -60,15 +62,15 @@ void write_all(int fd, const char* bytes, int count) { static_cast<void>(write_w
     report.text[report.length++] = '\n';
     platform.restore_terminal();
     write_all(standard_error, report.text, report.length);
-    system_exit(number & 0xFF);
+    platform_exit(number & 0xFF);
 }
 
 // The program's name for the report, its control characters shown as \xHH: a name is the caller's to
 // choose, and one holding escape sequences must not reach the terminal as them. C1 controls count too,
 // in their UTF-8 form (U+0080..U+009F) and as bytes that start no character; other characters stay.
 void note_program_name(const char* name) {
-    char* out = stack_place.name;
-    const int room = static_cast<int>(sizeof stack_place.name) - 1;
+    char* out = stack_report.name;
+    const int room = static_cast<int>(sizeof stack_report.name) - 1;
     const std::string_view text(name);
     int length = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -93,33 +95,33 @@ void note_program_name(const char* name) {
 
 }  // namespace
 
-void leave(int status) {
+void restore_and_exit(int status) {
     platform.restore_terminal();
-    system_exit(status);
+    platform_exit(status);
 }
 
 void prepare_stack_report() {
     note_program_name(platform.program_name());
-    stack_place.load_base = platform.load_address();
-    stack_place.load_base_noted = true;
+    stack_report.load_base = platform.load_address();
+    stack_report.load_base_noted = true;
 }
 
 // Only what is already held for the screen goes out first, and to a pipe or file the cursor's line as
 // far as it is written, as every stop sends it: the fault may have come in the middle of putting a
 // byte, so nothing is put now.
 void stack_overflow_stop(std::uintptr_t instruction) {
-    send_for_stop();
+    static_cast<void>(send_for_stop());  // a failure here could not be reported
     Report report;
     add_text(report, "Runtime error ");
-    add_number(report, 202, 3);
+    add_number(report, error_stack_overflow, 3);
     add_text(report, " at ");
-    if (stack_place.name[0] == 0) note_program_name(platform.program_name());  // a stop at start
-    add_text(report, stack_place.name);
-    if (instruction != 0 && stack_place.load_base_noted) {
+    if (stack_report.name[0] == 0) note_program_name(platform.program_name());  // a stop at start
+    add_text(report, stack_report.name);
+    if (instruction != 0 && stack_report.load_base_noted) {
         add_text(report, "+0x");
-        add_hex(report, instruction - stack_place.load_base);
+        add_hex(report, instruction - stack_report.load_base);
     }
-    stop_with_report(report, 202);
+    stop_with_report(report, error_stack_overflow);
 }
 
 }  // namespace console_internal
@@ -134,6 +136,6 @@ void run_error(int number, CodePlace where) {
     add_text(report, where.file);
     add_text(report, ":");
     add_number(report, where.line, 1);
-    if (output.write_error == 0) send_everything();
+    send_for_stop();
     stop_with_report(report, number);
 }

@@ -20,7 +20,7 @@
 namespace console_internal {
 
 // Puts the terminal back and ends with `status`; nothing more is written.
-[[noreturn]] void leave(int status);
+[[noreturn]] void restore_and_exit(int status);
 
 // Notes the program's name and where its code is loaded, for the stack report. Call once at start,
 // right after the stack guard: a stop before it names the program but no offset.

@@ -1,12 +1,9 @@
 #include "console/output.hpp"
 
-#include <array>
 #include <cstring>
-#include <string_view>
 
-#include "console/cp866.hpp"
 #include "console/platform.hpp"
-#include "console/screen_operations.hpp"
+#include "console/terminal_encoder.hpp"
 
 namespace console_internal {
 
@@ -14,46 +11,24 @@ OutputState output;
 
 namespace {
 
-// ---- Writing out -----------------------------------------------------------------------------------------
-
-// Writes all of `data`; keeps the error of a failed write, after which nothing more is written.
-void write_out(const char* data, int count) {
-    if (output.write_error == 0) output.write_error = write_whole(standard_output, data, count);
-}
-
-// Each glyph's UTF-8 bytes (at most three) and their count, for copying with one fixed-size move.
-struct PackedGlyph {
-    char bytes[3];
-    unsigned char length;
-};
-
-constexpr std::array<PackedGlyph, 256> packed_glyphs = [] {
-    std::array<PackedGlyph, 256> table{};
-    for (std::size_t b = 0; b < table.size(); ++b) {
-        const std::string_view glyph = cp866::glyph_table[b];
-        for (std::size_t i = 0; i < glyph.size(); ++i) table[b].bytes[i] = glyph[i];
-        table[b].length = static_cast<unsigned char>(glyph.size());
-    }
-    return table;
-}();
-
-// Keeps the first failure the screen operations report.
+// Keeps the first failure a send reports.
 void note_failure(int error) {
     if (output.write_error == 0) output.write_error = error;
 }
 
 // ---- Plain lines -------------------------------------------------------------------------------------------
 
-void buffer_plain_cells() {
+// Holds the cells of the cursor's line written and not yet sent.
+void encode_plain_cells() {
     PlainLine& plain = output.plain;
-    buffer_glyphs(plain.cells + plain.sent_end, plain.written_end - plain.sent_end);
+    encode_glyphs(plain.cells + plain.sent_end, plain.written_end - plain.sent_end);
     plain.sent_end = plain.written_end;
 }
 
-void buffer_plain_line() {
+void encode_plain_line() {
     PlainLine& plain = output.plain;
-    buffer_plain_cells();
-    buffer_bytes("\n", 1);
+    encode_plain_cells();
+    encode_bytes("\n", 1);
     std::memset(plain.cells, ' ', static_cast<std::size_t>(plain.written_end));
     plain.written_end = 0;
     plain.sent_end = 0;
@@ -65,28 +40,28 @@ void plain_byte(unsigned char byte, int column, const ScreenEffect& effect) {
         plain.cells[column - 1] = byte;
         if (column > plain.written_end) plain.written_end = column;
     }
-    if (effect.moved_down) buffer_plain_line();
+    if (effect.moved_down) encode_plain_line();
 }
 
 // ---- Terminal -------------------------------------------------------------------------------------------------
 
 void show_on_terminal(unsigned char byte, const ScreenEffect& effect) {
     if (effect.shown) {
-        screen_operations->text(&byte, 1);
+        platform.screen->text(&byte, 1);
         // A terminal holds the cursor in the last column until the next glyph; the console's cursor
         // moves on at once, so a carriage return or backspace that follows must see the new line.
         if (effect.wrapped) {
-            screen_operations->carriage_return();
-            screen_operations->line_feed();
+            platform.screen->carriage_return();
+            platform.screen->line_feed();
         }
     } else if (byte == 13) {
-        screen_operations->carriage_return();
+        platform.screen->carriage_return();
     } else if (byte == 10) {
-        screen_operations->line_feed();
+        platform.screen->line_feed();
     } else if (effect.moved_left) {
-        screen_operations->backspace();
+        platform.screen->backspace();
     } else if (effect.bell) {
-        screen_operations->bell();
+        platform.screen->bell();
     }
 }
 
@@ -95,83 +70,30 @@ constexpr bool is_control_byte(unsigned char byte) { return byte == 7 || byte ==
 
 }  // namespace
 
-// ---- Writing out -----------------------------------------------------------------------------------------
+// ---- Sending ---------------------------------------------------------------------------------------------
 
-void buffer_bytes(const char* data, int count) {
-    if (output.write_error != 0) return;
-    if (output.count + count > static_cast<int>(sizeof output.buffer)) write_buffered();
-    std::memcpy(output.buffer + output.count, data, static_cast<std::size_t>(count));
-    output.count += count;
-}
-
-void buffer_glyphs(const unsigned char* bytes, int count) {
-    while (count > 0 && output.write_error == 0) {
-        int room = (static_cast<int>(sizeof output.buffer) - output.count) / 3;
-        if (room == 0) {
-            write_buffered();
-            continue;
-        }
-        if (room > count) room = count;
-        char* out = output.buffer + output.count;
-        for (int i = 0; i < room; ++i) {
-            const PackedGlyph& glyph = packed_glyphs[bytes[i]];
-            std::memcpy(out, glyph.bytes, 3);
-            out += glyph.length;
-        }
-        output.count = static_cast<int>(out - output.buffer);
-        bytes += room;
-        count -= room;
-    }
-}
-
-int write_buffered() {
-    const int count = output.count;
-    output.count = 0;
-    write_out(output.buffer, count);
+int output_failure() {
+    note_failure(encoder_failure());
     return output.write_error;
 }
 
-void send_buffered() {
-    if (output.kind == OutputKind::terminal)
-        note_failure(screen_operations->send());
-    else
-        write_buffered();
+int send_before_wait() {
+    if (output.write_error == 0)
+        note_failure(output.kind == OutputKind::terminal ? platform.screen->send() : send_encoded());
+    return output_failure();
 }
 
-void send_for_stop() {
-    if (output.write_error != 0) return;
-    if (output.kind == OutputKind::terminal) {
-        static_cast<void>(screen_operations->send());
-        return;
-    }
-    static_cast<void>(write_whole(standard_output, output.buffer, output.count));
-    static char line[3 * screen_max_columns];  // not on the little stack the stop runs on
-    static_cast<void>(write_whole(standard_output, line, unsent_plain_line(line)));
-}
-
-int unsent_plain_line(char* out) {
-    if (output.kind != OutputKind::plain) return 0;
-    const PlainLine& plain = output.plain;
-    char* end = out;
-    for (int column = plain.sent_end; column < plain.written_end; ++column) {
-        const PackedGlyph& glyph = packed_glyphs[plain.cells[column]];
-        std::memcpy(end, glyph.bytes, glyph.length);
-        end += glyph.length;
-    }
-    return static_cast<int>(end - out);
-}
-
-void send_everything() {
-    if (output.kind == OutputKind::plain) buffer_plain_cells();
-    send_buffered();
+int send_for_stop() {
+    if (output.kind == OutputKind::plain && output_failure() == 0) encode_plain_cells();
+    return send_before_wait();
 }
 
 // ---- Bytes to the screen -------------------------------------------------------------------------------------
 
 void start_output(OutputKind kind, int width, int height) {
     output.kind = kind;
-    output.count = 0;
     output.write_error = 0;
+    start_encoder();
     std::memset(output.plain.cells, ' ', sizeof output.plain.cells);
     output.plain.written_end = 0;
     output.plain.sent_end = 0;
@@ -212,7 +134,7 @@ void put_field(int blanks, const unsigned char* bytes, int size) {
     if (size > 0) std::memcpy(cells + blanks, bytes, static_cast<std::size_t>(size));
     const int total = blanks + size;
     if (output.kind == OutputKind::terminal) {
-        screen_operations->text(cells, total);
+        platform.screen->text(cells, total);
     } else {
         std::memcpy(output.plain.cells + at, cells, static_cast<std::size_t>(total));
         if (at + total > output.plain.written_end) output.plain.written_end = at + total;
@@ -224,9 +146,9 @@ void put_clear_screen() {
     clear_cells(output.screen);
     if (output.kind == OutputKind::terminal) {
         if (output.window_apart) clear_cells(output.window);
-        screen_operations->clear();
+        platform.screen->clear();
     } else if (output.plain.written_end > 0 || output.plain.sent_end > 0) {
-        buffer_plain_line();
+        encode_plain_line();
     }
 }
 
@@ -255,25 +177,25 @@ Erased erase_before_cursor(Screen& screen) {
 void show_erased(const Screen& shown, Erased erased) {
     const unsigned char blank = ' ';
     if (erased == Erased::in_its_line) {
-        screen_operations->backspace();
-        screen_operations->text(&blank, 1);
-        screen_operations->backspace();
+        platform.screen->backspace();
+        platform.screen->text(&blank, 1);
+        platform.screen->backspace();
     } else if (erased == Erased::from_the_line_above) {
-        screen_operations->cursor_to(shown.line, shown.column);
-        screen_operations->text(&blank, 1);
-        screen_operations->cursor_to(shown.line, shown.column);
+        platform.screen->cursor_to(shown.line, shown.column);
+        platform.screen->text(&blank, 1);
+        platform.screen->cursor_to(shown.line, shown.column);
     }
 }
 
 // Puts `shown` on the terminal, every line and the cursor: the whole screen on a window that holds all
 // of it, or the window laid out apart from it.
 void draw(const Screen& shown) {
-    screen_operations->clear();
+    platform.screen->clear();
     for (int line = 1; line <= shown.height; ++line) {
-        screen_operations->cursor_to(line, 1);
-        screen_operations->text(shown.cells[line - 1], shown.width);
+        platform.screen->cursor_to(line, 1);
+        platform.screen->text(shown.cells[line - 1], shown.width);
     }
-    screen_operations->cursor_to(shown.line, shown.column);
+    platform.screen->cursor_to(shown.line, shown.column);
 }
 
 // Makes `laid_out` the window, driven apart from the screen: its size, its cursor and the cells in use

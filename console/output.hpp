@@ -7,9 +7,10 @@
 // goes out as UTF-8 with a line feed once the cursor leaves it: a stream cannot take back what it was
 // sent.
 //
-// Bytes (the plain lines, and the terminal encoder's) are buffered and written in few calls. The first
-// failed write or operation is kept in `write_error` (its error number); nothing is written after it,
-// and the console's check reports it.
+// What is held goes out by one of two sends: before the program waits, and for a stop. Bytes (the plain
+// lines, and the terminal encoder's) take the one way out (terminal_encoder.hpp), held in its buffer and
+// written in few calls. The first failed write or operation is kept (output_failure); nothing is
+// written after it, and the console's check reports it.
 #pragma once
 
 #include "console/screen.hpp"
@@ -27,15 +28,12 @@ struct PlainLine {
     int sent_end = 0;     // columns already sent
 };
 
-// All the program's output, one for the program (`output`). `buffer` holds `count` bytes (0..16384)
-// not yet written; once `write_error` is set (the error number of the first failed write) it never
-// changes again and nothing more is buffered or written. `screen` is what the window shows, the
-// cursor included, whatever the kind.
+// All the program's output, one for the program (`output`). Once `write_error` is set (the error number
+// of the first failed send) it never changes again. `screen` is what the window shows, the cursor
+// included, whatever the kind.
 struct OutputState {
     OutputKind kind = OutputKind::plain;
     Screen screen;
-    char buffer[16384];  // bytes not yet written
-    int count = 0;
     int write_error = 0;
     PlainLine plain;
     // A window smaller than the screen in either direction shows it laid out at its own size, kept
@@ -68,30 +66,19 @@ void put_clear_screen();
 // puts the cursor there, also when it stands at the end of the line above (the typed line wrapped).
 void put_erase_before_cursor();
 
-// Writes out what is buffered: to a terminal, through the screen operations' send.
-void send_buffered();
+// Sends what is held before the program waits: to a terminal, through the screen operations' send;
+// to a pipe or a file the finished lines, while the cursor's line stays back until it is finished.
+// Returns output_failure().
+int send_before_wait();
 
-// Adds bytes to the buffer, written out first when it is full (for the plain lines and the encoder).
-void buffer_bytes(const char* data, int count);
+// Sends what is held for a stop (the end, Ctrl+C, a failure stop): as before a wait, and to a pipe or
+// a file the cursor's line as far as it is written too. Also the stack guard's stop, which may come in
+// the middle of any other operation: it adds only what the cursor's line already holds. Returns
+// output_failure().
+int send_for_stop();
 
-// Adds the UTF-8 of `count` code page 866 glyphs to the buffer.
-void buffer_glyphs(const unsigned char* glyphs, int count);
-
-// Writes the buffered bytes themselves; returns `write_error`.
-int write_buffered();
-
-// What the stack guard's stop puts out before its report: what is held for the terminal, or to a pipe
-// or file the buffered bytes and the cursor's line as far as it is written. Puts nothing new, since the
-// stop may come in the middle of any other operation, and keeps no failure: nothing could report it.
-void send_for_stop();
-
-// Writes out what is buffered and, to a pipe or file, the cursor's line as far as it is written.
-void send_everything();
-
-// To a pipe or file, the part of the cursor's line written and not yet sent, as UTF-8 in `out` (room
-// for 3 bytes a column); its length in bytes. Changes nothing, so that the stack guard's stop, which
-// may come in the middle of any other operation, can send it.
-int unsent_plain_line(char* out);
+// The error number of the first failed write or screen operation, 0 while none has failed.
+int output_failure();
 
 // Puts the screen back on a terminal whose window is window_width x window_height (after a stop, or a
 // resize that needs it): a window that holds the whole screen gets all of it; a smaller one the screen

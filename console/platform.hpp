@@ -1,14 +1,17 @@
 // platform.hpp: the one seam between the console and the platform it runs on.
 //
 // Everything that differs from one platform to another is an entry of one record, `Platform`: the
-// streams (read, write, is it open, is it a terminal, the window's size), the terminal's modes, the
-// signals (or console events) the console answers, the wait for input and the stack guard. Each
-// platform gives one such record, `native_platform` (console/posix/, console/windows/, console/web/,
-// chosen by the build), and the console makes every call through `platform`, which starts as it. What
-// is the same on every platform (the signal notes, the look at them before a wait or a read, the key
-// policy) is written once above the seam (input.cpp, console.cpp). A test puts a record of its own in
-// place to stand in for any call: a write that fails on the N-th try, reads from a script, an exit
-// that unwinds instead of ending the process.
+// streams (read, write, is it open, is it a terminal, the window's size), how the screen operations
+// reach a terminal, the terminal's modes, the signals (or console events) the console answers and the
+// wait for input, and the process (the stack guard, the program's name and load address, the exit).
+// Each platform gives one such record, `native_platform` (console/posix/, console/windows/,
+// console/web/, chosen by the build), and the console makes every call through `platform`, which
+// starts as it. What a platform's code calls below its entries (POSIX's system calls, the Windows
+// console's calls) is a table private to that platform's folder, where a test can stand in for it too;
+// no shared file sees it. What is the same on every platform (the signal notes, the look at them
+// before a wait or a read, the key policy) is written once above the seam (input.cpp, console.cpp). A
+// test puts a record of its own in place to stand in for any call: a write that fails on the N-th try,
+// reads from a script, an exit that unwinds instead of ending the process.
 //
 // Descriptors are 0, 1 and 2, standard input, output and error, on every platform. A call that fails
 // returns -1 with errno set to the C library's error number (28 a full device, 9 a closed descriptor,
@@ -40,15 +43,7 @@
 #include <cstdint>
 
 #include "console/keys.hpp"
-
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
-#include "console/posix/host_calls.hpp"
-#else
-namespace console_internal {
-// The calls of the platform's own interface that its layer makes, where a test can stand in for them.
-struct HostCalls {};
-}  // namespace console_internal
-#endif
+#include "console/screen_operations.hpp"
 
 namespace console_internal {
 
@@ -72,21 +67,22 @@ struct Platform {
     int (*is_open)(int fd);                                // 1, or 0 with errno the error a use of it meets (EBADF)
     int (*discard_input)(int fd);                          // drops what was typed and not yet read
     int (*window_size)(int fd, int* columns, int* lines);  // 0, or -1 when not known
-    std::uintptr_t (*load_address)();                      // where the program's own code is loaded (0 where not known)
-    const char* (*program_name)();                         // the name the program was started by, without its directory
-    void (*exit)(int status);                              // ends the process at once; never returns
 
-    // ---- Terminal
+    // ---- The screen of a terminal on standard output: the output layer's operations, performed as
+    // this platform performs them (screen_operations.hpp)
+    const ScreenOperations* screen;
+
+    // ---- The terminal's modes
     // Saves the modes of the terminals among standard input and output and puts them in program mode.
     // Returns 0, or the error number of a terminal that refused.
     int (*enter_terminal)(bool input_terminal, bool output_terminal);
     void (*restore_terminal)();    // puts the saved modes back; safe to call twice and from a handler
     void (*enter_program_mode)();  // puts the program's modes back (after a stop)
+
+    // ---- Signals and the wait for input
     // Installs the handlers of the signals the console answers and lets in those it notes. 0 or an
     // error number.
     int (*answer_signals)();
-    // Sets up the stack guard; 0 or an error number. Made first at start: see console.hpp.
-    int (*guard_stack)();
     // The byte that stands for Ctrl+C where it arrives among the keys instead of as a signal; 0 where
     // the terminal signals it.
     int (*break_key)();
@@ -103,8 +99,12 @@ struct Platform {
     // 1 (ready) or 0 (time out).
     int (*wait_for_input)(int fd, int timeout_ms);
 
-    // ---- The platform's own calls behind its layer, where a test stands in for them
-    HostCalls host;
+    // ---- The process
+    // Sets up the stack guard; 0 or an error number. Made first at start: see console.hpp.
+    int (*guard_stack)();
+    std::uintptr_t (*load_address)();  // where the program's own code is loaded (0 where not known)
+    const char* (*program_name)();     // the name the program was started by, without its directory
+    void (*exit)(int status);          // ends the process at once; never returns
 };
 
 // Both defined in the platform's file, and constant-initialised: a constructor of another file's that
@@ -113,7 +113,7 @@ extern const Platform native_platform;
 extern Platform platform;  // the record in use: native_platform, or a test's
 
 // Ends the process through the seam.
-[[noreturn]] inline void system_exit(int status) {
+[[noreturn]] inline void platform_exit(int status) {
     platform.exit(status);
     __builtin_unreachable();
 }

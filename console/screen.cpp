@@ -26,7 +26,6 @@ static void move_down(Screen& screen, ScreenEffect& effect) {
         ++screen.line;
         return;
     }
-    effect.scrolled = true;
     for (int line = 1; line < screen.height; ++line) {
         std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
         screen.wrapped[line - 1] = screen.wrapped[line];

@@ -28,7 +28,6 @@ struct ScreenEffect {
     bool shown = false;       // the byte's glyph went into a cell
     bool wrapped = false;     // that cell was the last of its line, so the cursor went to the next line
     bool moved_down = false;  // the cursor left its line downwards (a line feed or a wrap)
-    bool scrolled = false;    // and it was on the last line: the screen moved up, its first line gone
     bool moved_left = false;  // a backspace moved the cursor
     bool bell = false;        // byte 7
 };

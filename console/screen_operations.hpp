@@ -1,12 +1,12 @@
 // screen_operations.hpp: what the output layer asks of a terminal, as operations rather than bytes.
 //
 // The output layer (output.hpp) decides what the window must show and says it through this record; it
-// never writes the terminal's language itself. Each platform performs the operations its own way:
-// POSIX terminals and the page through the terminal encoder (terminal_encoder.cpp), the one writer of
-// escape sequences in the console, which buffers the terminal's bytes for the output layer to write;
-// the Windows console through its own calls (windows/console_screen.cpp). The one reader of what a
-// terminal sends is the key decoder (keys.hpp); the Windows console's keys come as key codes, never as
-// escape sequences. Positions are the window's, from line 1, column 1 at its top left corner.
+// never writes the terminal's language itself. Each platform performs the operations its own way, and
+// its record names the ones it performs (Platform::screen, platform.hpp): POSIX terminals and the page
+// through the terminal encoder (terminal_encoder.hpp), the one writer of escape sequences in the
+// console; the Windows console through its own calls (windows/console_screen.cpp). Positions are the
+// window's, from line 1, column 1 at its top left corner. The one reader of what a terminal sends is
+// the key decoder (keys.hpp); the Windows console's keys come as key codes, never as escape sequences.
 //
 // An operation that fails is kept, and nothing more is done until `send`, which performs what is still
 // held and returns the error number of the first failure since the last send (0 for none). `send` is
@@ -25,13 +25,5 @@ struct ScreenOperations {
     void (*clear)();  // cursor home, then every cell blank to the end of the window
     int (*send)();
 };
-
-// The terminal encoder's record (terminal_encoder.cpp).
-extern const ScreenOperations terminal_encoder;
-
-// What the output layer calls: the platform's record, chosen by the build (the encoder, or the Windows
-// console's own); a test may point it at another. Defined in the platform's file as the address of its
-// record, a constant, so that it is in place before any code runs.
-extern const ScreenOperations* screen_operations;
 
 }  // namespace console_internal

@@ -1,5 +1,7 @@
 #include "merge_sort.hpp"
 
+#include <algorithm>
+
 #include "console/console.hpp"
 
 namespace listmerge {
@@ -34,8 +36,6 @@ TextList merge_run_pair(const ListPair& lists, int pos, int len) {
     return merged;
 }
 
-int larger(int a, int b) { return a > b ? a : b; }
-
 // One pass with run length `len`: consumes `old` and returns the lists of merged runs.
 ListPair merge_pass(ListPair old, int len) {
     ListPair merged;
@@ -43,7 +43,7 @@ ListPair merge_pass(ListPair old, int len) {
     // it leaves the runs beyond that unmerged, and so lost, whenever the first list is longer (with 5
     // elements the first list holds 3 and the fifth element would vanish). For 14 elements both
     // bounds give the same run pairs.
-    const int bound = larger(count_list(old.first), count_list(old.second));
+    const int bound = std::max(count_list(old.first), count_list(old.second));
     int pos = 1;
     while (pos <= bound) {
         TextList to_first = merge_run_pair(old, pos, len);

@@ -1,6 +1,6 @@
 // The POSIX platform (console/platform.hpp): the streams as descriptors, termios modes, signals, the
 // wait for input through ppoll with the noted signals let in only inside it, and the stack guard on the
-// alternate signal stack. Its POSIX calls go through the record's `host` part (host_calls.hpp).
+// alternate signal stack. The POSIX calls below its entries go through its own table (posix_calls.hpp).
 #include "console/platform.hpp"
 
 #include <errno.h>
@@ -21,7 +21,8 @@
 #include <initializer_list>
 
 #include "console/failure.hpp"
-#include "console/screen_operations.hpp"
+#include "console/posix/posix_calls.hpp"
+#include "console/terminal_encoder.hpp"
 
 namespace console_internal {
 
@@ -65,7 +66,7 @@ std::ptrdiff_t write_descriptor(int fd, const void* data, std::size_t count) { r
 
 int wait_for_room(int fd) {
     pollfd ready{fd, POLLOUT, 0};
-    return platform.host.wait(&ready, 1, -1, nullptr);
+    return posix_calls.wait(&ready, 1, -1, nullptr);
 }
 
 int is_open(int fd) { return fcntl(fd, F_GETFL) == -1 ? 0 : 1; }
@@ -93,6 +94,8 @@ int in_foreground(int fd) {
 
 int signal_own_group(int signal_number) { return kill(0, signal_number); }
 
+// ---- The program's name and where it is loaded -----------------------------------------------------
+
 #if defined(__linux__)
 int first_object(dl_phdr_info* info, std::size_t, void* address) {
     *static_cast<std::uintptr_t*>(address) = info->dlpi_addr;
@@ -118,9 +121,6 @@ const char* program_name() {
 #endif
 }
 
-void restore_terminal();
-void enter_program_mode();
-
 struct TerminalModes {
     bool input_saved = false;   // standard input is a terminal whose modes we changed
     bool output_saved = false;  // standard output is a terminal whose modes we changed
@@ -135,7 +135,8 @@ struct StackGuard {
     std::uintptr_t size = 0;  // the stack limit in force
 };
 
-struct TerminalState {
+// What the POSIX platform keeps while the program runs, one for the program (`posix`).
+struct PosixState {
     TerminalModes modes;
     sigset_t noted_signals{};  // the signals only noted: blocked around the test before a wait
     StackGuard guard;
@@ -144,7 +145,7 @@ struct TerminalState {
     sigset_t held_from{};           // while the noted signals are held off: the mask before that
 };
 
-TerminalState terminal_state;
+PosixState posix;
 
 constexpr std::uintptr_t largest_guarded_stack = std::uintptr_t{1} << 30;
 constexpr std::uintptr_t stack_gap = std::uintptr_t{1} << 20;  // the kernel's gap below a growing stack
@@ -189,14 +190,91 @@ termios program_output_mode(termios mode) {
 
 // A stop and continue between the request and its answer is no failure: the request is made again.
 int set_modes(int fd, int when, const termios& modes) {
-    return retry_interrupted([&] { return platform.host.set_modes(fd, when, &modes); });
+    return retry_interrupted([&] { return posix_calls.set_modes(fd, when, &modes); });
 }
 
 int get_modes(int fd, termios& modes) {
-    return retry_interrupted([&] { return platform.host.get_modes(fd, &modes); });
+    return retry_interrupted([&] { return posix_calls.get_modes(fd, &modes); });
 }
 
-// ---- Ending by a signal ----------------------------------------------------------------------------------
+bool ignored(int signal_number) {
+    struct sigaction found {};
+    return posix_calls.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+}
+
+// Started in the background (`heapsort &`), the program stops its group as the system stops a
+// background job that sets its terminal's modes, and goes on only once it is in the foreground: it
+// never sets the modes of a terminal another job is using. Where no stop comes (SIGTTOU ignored, or a
+// group that no shell could continue, which the system does not stop), it goes on as the system
+// lets it: setting the modes then goes through, or fails.
+void wait_for_foreground(int fd) {
+    sigset_t terminal_output;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    while (posix_calls.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
+        signal_notes.continued_pending = 0;
+        sigset_t previous;
+        posix_calls.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
+        posix_calls.signal_own_group(SIGTTOU);  // stops here until continued
+        posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+        if (signal_notes.continued_pending.exchange(0) == 0) return;  // not stopped at all
+    }
+}
+
+// The modes go back even from a background process group: when Ctrl+Z stops a job of several
+// processes, the shell may take the terminal back before this one has restored it, and the change
+// would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
+void restore_terminal() {
+    const TerminalModes& modes = posix.modes;
+    if (!modes.input_saved && !modes.output_saved) return;
+    sigset_t terminal_output;
+    sigset_t previous;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    posix_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
+    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_original);
+    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_original);
+    posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Continued in the background (`bg`), the program waits for the foreground again before it takes
+// its modes back.
+void enter_program_mode() {
+    const TerminalModes& modes = posix.modes;
+    if (modes.input_saved) wait_for_foreground(STDIN_FILENO);
+    if (modes.output_saved) wait_for_foreground(STDOUT_FILENO);
+    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_program);
+    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program);
+}
+
+int enter_terminal(bool input_terminal, bool output_terminal) {
+    TerminalModes& modes = posix.modes;
+    modes = TerminalModes{};
+    posix.foreign_keyboard = input_terminal && posix_calls.own_terminal(STDIN_FILENO) == 0;
+    if (input_terminal) wait_for_foreground(STDIN_FILENO);
+    if (output_terminal) wait_for_foreground(STDOUT_FILENO);
+    // Both originals are read before anything changes: input and output may be the same terminal.
+    if (input_terminal && get_modes(STDIN_FILENO, modes.input_original) != 0) return errno;
+    if (output_terminal && get_modes(STDOUT_FILENO, modes.output_original) != 0) return errno;
+    if (input_terminal) {
+        modes.input_saved = true;
+        modes.input_program = program_input_mode(modes.input_original, posix.foreign_keyboard);
+        if (set_modes(STDIN_FILENO, TCSANOW, modes.input_program) != 0) return errno;
+    }
+    if (output_terminal) {
+        modes.output_saved = true;
+        // Read again after input's change, which it holds when both are the same terminal.
+        if (get_modes(STDOUT_FILENO, modes.output_program) != 0) return errno;
+        modes.output_program = program_output_mode(modes.output_program);
+        if (set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program) != 0) return errno;
+    }
+    // Stopped during the set-up (Ctrl+Z puts the found modes back), the program is continued into its
+    // own modes here: nothing has been drawn yet that a redraw would have to put back.
+    if (signal_notes.continued_pending.exchange(0) != 0) enter_program_mode();
+    return 0;
+}
+
+// ---- Signals ------------------------------------------------------------------------------------------------
 
 // Faults the kernel delivers whatever the disposition: "ignored" would not keep them from ending the
 // program, only from putting the terminal back first.
@@ -206,7 +284,7 @@ constexpr int fault_signals[] = {SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};
 // handler (the stack running out there) must still reach the stack guard, where a blocked fault would
 // end the program at once with no report. Made once at start, before any handler is installed.
 void prepare_handler_mask() {
-    sigset_t& mask = terminal_state.handler_mask;
+    sigset_t& mask = posix.handler_mask;
     sigfillset(&mask);
     sigdelset(&mask, SIGSEGV);
     for (const int signal_number : fault_signals) sigdelset(&mask, signal_number);
@@ -217,8 +295,8 @@ int install(int signal_number, void (*handler)(int), int flags = 0, struct sigac
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
-    action.sa_mask = terminal_state.handler_mask;
-    return platform.host.signal_action(signal_number, &action, previous);
+    action.sa_mask = posix.handler_mask;
+    return posix_calls.signal_action(signal_number, &action, previous);
 }
 
 // Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
@@ -228,19 +306,19 @@ void take_default_action(int signal_number) {
     struct sigaction conventional {};
     conventional.sa_handler = SIG_DFL;
     sigemptyset(&conventional.sa_mask);
-    platform.host.signal_action(signal_number, &conventional, nullptr);
+    posix_calls.signal_action(signal_number, &conventional, nullptr);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
-    platform.host.raise_signal(signal_number);
-    platform.host.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
+    posix_calls.raise_signal(signal_number);
+    posix_calls.signal_mask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Ends the process by `signal_number`; where the kernel will not (process 1 of a PID namespace ignores
 // its own default-action signals), with the status a shell gives a process ended by it.
 [[noreturn]] void end_by_signal(int signal_number) {
     take_default_action(signal_number);
-    system_exit(128 + signal_number);
+    platform_exit(128 + signal_number);
 }
 
 void on_terminating_signal(int signal_number) { end_by_signal(signal_number); }
@@ -262,6 +340,105 @@ void on_stop(int signal_number) {
     install(signal_number, on_stop, noting_flags);
     signal_notes.continued_pending = 1;
     errno = saved_errno;
+}
+
+// Signals whose default action ends the process and that a program can be sent from outside.
+constexpr int terminating_signals[] = {
+    SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+// The set-up costs one call per signal: every signal but the faults is blocked while it lasts, each handler
+// goes in with one call that returns the disposition it replaces, and one that was "ignored" is put
+// back at once. A signal that came meanwhile is still pending: once ignored again it is discarded, so
+// a signal the parent ignored is never caught, not even for an instant.
+int answer_signals() {
+    struct Answer {
+        int signal_number;
+        void (*handler)(int);
+        int flags;
+        bool key;  // a key's signal: it works even where the parent left it blocked
+    };
+    Answer answers[64];
+    int count = 0;
+    const auto add = [&](int signal_number, void (*handler)(int), int flags, bool key) {
+        if (count < static_cast<int>(sizeof answers / sizeof answers[0]))
+            answers[count++] = Answer{signal_number, handler, flags, key};
+    };
+    add(SIGINT, on_break, noting_flags, true);
+    add(SIGCONT, on_continue, noting_flags, true);
+    add(SIGWINCH, on_resize, noting_flags, true);
+    add(SIGTSTP, on_stop, noting_flags, true);
+    for (const int signal_number : terminating_signals)
+        add(signal_number, on_terminating_signal, 0, signal_number == SIGQUIT);
+#ifdef SIGRTMIN
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        add(signal_number, on_terminating_signal, 0, false);
+#endif
+    sigemptyset(&posix.noted_signals);
+    for (const int signal_number : {SIGINT, SIGCONT, SIGWINCH, SIGTSTP}) sigaddset(&posix.noted_signals, signal_number);
+
+    prepare_handler_mask();
+    sigset_t found_mask;
+    if (posix_calls.signal_mask(SIG_BLOCK, &posix.handler_mask, &found_mask) != 0) return errno;
+    sigset_t running_mask = found_mask;
+    for (int i = 0; i < count; ++i) {
+        const Answer& answer = answers[i];
+        struct sigaction previous {};
+        if (install(answer.signal_number, answer.handler, answer.flags, &previous) != 0) continue;
+        if (previous.sa_handler == SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0)
+            posix_calls.signal_action(answer.signal_number, &previous, nullptr);
+        else if (answer.key)
+            sigdelset(&running_mask, answer.signal_number);
+    }
+    for (const int signal_number : fault_signals) install(signal_number, on_terminating_signal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (posix_calls.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
+    if (posix_calls.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
+    if (posix_calls.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
+    return 0;
+}
+
+int break_key() { return posix.foreign_keyboard ? interrupt_character : 0; }
+
+// The terminal signals the foreground group, which is the program's own while it reads.
+bool signal_control_key(unsigned char control) {
+    if (!posix.modes.input_saved || posix.foreign_keyboard) return false;
+    int signal_number = 0;
+    if (control == interrupt_character) signal_number = SIGINT;
+    if (control == '\\' - '@') signal_number = SIGQUIT;
+    if (control == 'Z' - '@') signal_number = SIGTSTP;
+    if (signal_number == 0) return false;
+    posix_calls.signal_own_group(signal_number);
+    return true;
+}
+
+// The noted signals are blocked while the notes are looked at (and while a read that follows a wait
+// is made) and let in only inside the wait, so that one coming between the look and the wait still
+// ends the wait.
+void hold_signals() { posix_calls.signal_mask(SIG_BLOCK, &posix.noted_signals, &posix.held_from); }
+
+void let_signals() { posix_calls.signal_mask(SIG_SETMASK, &posix.held_from, nullptr); }
+
+int wait_for_input(int fd, int timeout_ms) {
+    pollfd ready{fd, POLLIN, 0};
+    return posix_calls.wait(&ready, 1, timeout_ms, &posix.held_from);
 }
 
 // ---- Stack guard ------------------------------------------------------------------------------------------
@@ -292,205 +469,23 @@ FaultRegisters fault_registers(void* context) {
     return registers;
 }
 
-// A fault on the region below the stack is the stack running out: error 202. So is a signal whose
+// A fault anywhere from the top of the stack down to the gap below its limit is the stack running
+// out: error 202. So is a signal whose
 // handler's frame found no room left (the system then sends a fault at no address, the stack pointer at
 // the stack's end); no instruction of the program's found it, so the report names none. Any other is
 // a crash.
 void on_fault(int signal_number, siginfo_t* info, void* context) {
-    const StackGuard& guard = terminal_state.guard;
+    const StackGuard& guard = posix.guard;
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     const std::uintptr_t end = guard.top > guard.size ? guard.top - guard.size : 0;
     const std::uintptr_t low = end > stack_gap ? end - stack_gap : 0;
-    const bool below_stack = address >= low && address <= guard.top;
+    const bool on_the_stack = address >= low && address <= guard.top;
     const FaultRegisters registers = fault_registers(context);
     const std::uintptr_t pointer = registers.stack_pointer;
     const bool frame_refused = address == 0 && pointer >= low && pointer < end + signal_frame_room;
-    if (!below_stack && !frame_refused) end_by_signal(signal_number);
-    stack_overflow_stop(below_stack ? registers.instruction : 0);
+    if (!on_the_stack && !frame_refused) end_by_signal(signal_number);
+    stack_overflow_stop(on_the_stack ? registers.instruction : 0);
 }
-
-bool ignored(int signal_number) {
-    struct sigaction found {};
-    return platform.host.signal_action(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
-}
-
-// Signals whose default action ends the process and that a program can be sent from outside.
-constexpr int terminating_signals[] = {
-    SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF,
-#ifdef SIGIO
-    SIGIO,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-#ifdef SIGLOST
-    SIGLOST,
-#endif
-};
-
-// Started in the background (`heapsort &`), the program stops its group as the system stops a
-// background job that sets its terminal's modes, and goes on only once it is in the foreground: it
-// never sets the modes of a terminal another job is using. Where no stop comes (SIGTTOU ignored, or a
-// group that no shell could continue, which the system does not stop), it goes on as the system
-// lets it: setting the modes then goes through, or fails.
-void wait_for_foreground(int fd) {
-    sigset_t terminal_output;
-    sigemptyset(&terminal_output);
-    sigaddset(&terminal_output, SIGTTOU);
-    while (platform.host.in_foreground(fd) == 0 && !ignored(SIGTTOU)) {
-        signal_notes.continued_pending = 0;
-        sigset_t previous;
-        platform.host.signal_mask(SIG_UNBLOCK, &terminal_output, &previous);
-        platform.host.signal_own_group(SIGTTOU);  // stops here until continued
-        platform.host.signal_mask(SIG_SETMASK, &previous, nullptr);
-        if (signal_notes.continued_pending.exchange(0) == 0) return;  // not stopped at all
-    }
-}
-
-// ---- Modes ------------------------------------------------------------------------------------------------
-
-// The modes go back even from a background process group: when Ctrl+Z stops a job of several
-// processes, the shell may take the terminal back before this one has restored it, and the change
-// would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
-void restore_terminal() {
-    const TerminalModes& modes = terminal_state.modes;
-    if (!modes.input_saved && !modes.output_saved) return;
-    sigset_t terminal_output;
-    sigset_t previous;
-    sigemptyset(&terminal_output);
-    sigaddset(&terminal_output, SIGTTOU);
-    platform.host.signal_mask(SIG_BLOCK, &terminal_output, &previous);
-    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_original);
-    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_original);
-    platform.host.signal_mask(SIG_SETMASK, &previous, nullptr);
-}
-
-// Continued in the background (`bg`), the program waits for the foreground again before it takes
-// its modes back.
-void enter_program_mode() {
-    const TerminalModes& modes = terminal_state.modes;
-    if (modes.input_saved) wait_for_foreground(STDIN_FILENO);
-    if (modes.output_saved) wait_for_foreground(STDOUT_FILENO);
-    if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_program);
-    if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program);
-}
-
-int enter_terminal(bool input_terminal, bool output_terminal) {
-    TerminalModes& modes = terminal_state.modes;
-    modes = TerminalModes{};
-    terminal_state.foreign_keyboard = input_terminal && platform.host.own_terminal(STDIN_FILENO) == 0;
-    if (input_terminal) wait_for_foreground(STDIN_FILENO);
-    if (output_terminal) wait_for_foreground(STDOUT_FILENO);
-    // Both originals are read before anything changes: input and output may be the same terminal.
-    if (input_terminal && get_modes(STDIN_FILENO, modes.input_original) != 0) return errno;
-    if (output_terminal && get_modes(STDOUT_FILENO, modes.output_original) != 0) return errno;
-    if (input_terminal) {
-        modes.input_saved = true;
-        modes.input_program = program_input_mode(modes.input_original, terminal_state.foreign_keyboard);
-        if (set_modes(STDIN_FILENO, TCSANOW, modes.input_program) != 0) return errno;
-    }
-    if (output_terminal) {
-        modes.output_saved = true;
-        // Read again after input's change, which it holds when both are the same terminal.
-        if (get_modes(STDOUT_FILENO, modes.output_program) != 0) return errno;
-        modes.output_program = program_output_mode(modes.output_program);
-        if (set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_program) != 0) return errno;
-    }
-    // Stopped during the set-up (Ctrl+Z puts the found modes back), the program is continued into its
-    // own modes here: nothing has been drawn yet that a redraw would have to put back.
-    if (signal_notes.continued_pending.exchange(0) != 0) enter_program_mode();
-    return 0;
-}
-
-// ---- Signals ------------------------------------------------------------------------------------------------
-
-// The set-up costs one call per signal: every signal but the faults is blocked while it lasts, each handler
-// goes in with one call that returns the disposition it replaces, and one that was "ignored" is put
-// back at once. A signal that came meanwhile is still pending: once ignored again it is discarded, so
-// a signal the parent ignored is never caught, not even for an instant.
-int answer_signals() {
-    struct Answer {
-        int signal_number;
-        void (*handler)(int);
-        int flags;
-        bool key;  // a key's signal: it works even where the parent left it blocked
-    };
-    Answer answers[64];
-    int count = 0;
-    const auto add = [&](int signal_number, void (*handler)(int), int flags, bool key) {
-        if (count < static_cast<int>(sizeof answers / sizeof answers[0]))
-            answers[count++] = Answer{signal_number, handler, flags, key};
-    };
-    add(SIGINT, on_break, noting_flags, true);
-    add(SIGCONT, on_continue, noting_flags, true);
-    add(SIGWINCH, on_resize, noting_flags, true);
-    add(SIGTSTP, on_stop, noting_flags, true);
-    for (const int signal_number : terminating_signals)
-        add(signal_number, on_terminating_signal, 0, signal_number == SIGQUIT);
-#ifdef SIGRTMIN
-    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
-        add(signal_number, on_terminating_signal, 0, false);
-#endif
-    sigemptyset(&terminal_state.noted_signals);
-    for (const int signal_number : {SIGINT, SIGCONT, SIGWINCH, SIGTSTP})
-        sigaddset(&terminal_state.noted_signals, signal_number);
-
-    prepare_handler_mask();
-    sigset_t found_mask;
-    if (platform.host.signal_mask(SIG_BLOCK, &terminal_state.handler_mask, &found_mask) != 0) return errno;
-    sigset_t running_mask = found_mask;
-    for (int i = 0; i < count; ++i) {
-        const Answer& answer = answers[i];
-        struct sigaction previous {};
-        if (install(answer.signal_number, answer.handler, answer.flags, &previous) != 0) continue;
-        if (previous.sa_handler == SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0)
-            platform.host.signal_action(answer.signal_number, &previous, nullptr);
-        else if (answer.key)
-            sigdelset(&running_mask, answer.signal_number);
-    }
-    for (const int signal_number : fault_signals) install(signal_number, on_terminating_signal);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    if (platform.host.signal_action(SIGPIPE, &ignore, nullptr) != 0) return errno;
-    if (platform.host.signal_action(SIGXFSZ, &ignore, nullptr) != 0) return errno;
-    if (platform.host.signal_mask(SIG_SETMASK, &running_mask, nullptr) != 0) return errno;
-    return 0;
-}
-
-int break_key() { return terminal_state.foreign_keyboard ? interrupt_character : 0; }
-
-// The terminal signals the foreground group, which is the program's own while it reads.
-bool signal_control_key(unsigned char control) {
-    if (!terminal_state.modes.input_saved || terminal_state.foreign_keyboard) return false;
-    int signal_number = 0;
-    if (control == interrupt_character) signal_number = SIGINT;
-    if (control == '\\' - '@') signal_number = SIGQUIT;
-    if (control == 'Z' - '@') signal_number = SIGTSTP;
-    if (signal_number == 0) return false;
-    platform.host.signal_own_group(signal_number);
-    return true;
-}
-
-// The noted signals are blocked while the notes are looked at (and while a read that follows a wait
-// is made) and let in only inside the wait, so that one coming between the look and the wait still
-// ends the wait.
-void hold_signals() { platform.host.signal_mask(SIG_BLOCK, &terminal_state.noted_signals, &terminal_state.held_from); }
-
-void let_signals() { platform.host.signal_mask(SIG_SETMASK, &terminal_state.held_from, nullptr); }
-
-int wait_for_input(int fd, int timeout_ms) {
-    pollfd ready{fd, POLLIN, 0};
-    return platform.host.wait(&ready, 1, timeout_ms, &terminal_state.held_from);
-}
-
-// ---- Stack guard --------------------------------------------------------------------------------------------
 
 // Reaches as far down the stack as the guard's set-up will, before its first call: the set-up itself
 // needs stack (the C library's sigaction most of it), and a stack too small for it must run out here,
@@ -507,7 +502,7 @@ int wait_for_input(int fd, int timeout_ms) {
 // (and brought down), which the handler's test needs: until then it takes the usual limit, whose reach below the stack
 // holds every smaller one.
 int guard_stack() {
-    StackGuard& guard = terminal_state.guard;
+    StackGuard& guard = posix.guard;
     int here = 0;
     guard.top = reinterpret_cast<std::uintptr_t>(&here) + 4096;
     guard.size = 8u << 20;
@@ -516,20 +511,20 @@ int guard_stack() {
     stack_t stack{};
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
-    if (platform.host.alternate_stack(&stack, nullptr) != 0) return errno;
+    if (posix_calls.alternate_stack(&stack, nullptr) != 0) return errno;
     struct sigaction action {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     prepare_handler_mask();
-    action.sa_mask = terminal_state.handler_mask;
-    if (platform.host.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
+    action.sa_mask = posix.handler_mask;
+    if (posix_calls.signal_action(SIGSEGV, &action, nullptr) != 0) return errno;
     rlimit limit{};
-    if (platform.host.get_limit(RLIMIT_STACK, &limit) == 0) {
+    if (posix_calls.get_limit(RLIMIT_STACK, &limit) == 0) {
         // Without a limit, or with a very large one, the stack would grow until it met another mapping,
         // where a fault tells nothing: the limit is brought down to what the guard can tell.
         if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > largest_guarded_stack) {
             limit.rlim_cur = largest_guarded_stack;
-            if (platform.host.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
+            if (posix_calls.set_limit(RLIMIT_STACK, &limit) != 0) return errno;
         }
         guard.size = static_cast<std::uintptr_t>(limit.rlim_cur);
     }
@@ -538,8 +533,22 @@ int guard_stack() {
 
 }  // namespace
 
-// A terminal takes the terminal encoder's bytes.
-constinit const ScreenOperations* screen_operations = &terminal_encoder;
+constexpr PosixCalls native_posix_calls = {
+    .wait = wait_for,
+    .get_modes = ::tcgetattr,
+    .set_modes = ::tcsetattr,
+    .signal_action = ::sigaction,
+    .signal_mask = ::sigprocmask,
+    .raise_signal = ::raise,
+    .get_limit = ::getrlimit,
+    .set_limit = ::setrlimit,
+    .alternate_stack = ::sigaltstack,
+    .own_terminal = own_terminal,
+    .in_foreground = in_foreground,
+    .signal_own_group = signal_own_group,
+};
+
+constinit PosixCalls posix_calls = native_posix_calls;
 
 constexpr Platform native_platform = {
     .read = read_descriptor,
@@ -550,34 +559,20 @@ constexpr Platform native_platform = {
     .is_open = is_open,
     .discard_input = discard_input,
     .window_size = window_size,
-    .load_address = load_address,
-    .program_name = program_name,
-    .exit = ::_exit,
+    .screen = &terminal_encoder,  // a terminal takes the terminal encoder's bytes
     .enter_terminal = enter_terminal,
     .restore_terminal = restore_terminal,
     .enter_program_mode = enter_program_mode,
     .answer_signals = answer_signals,
-    .guard_stack = guard_stack,
     .break_key = break_key,
     .signal_control_key = signal_control_key,
     .hold_signals = hold_signals,
     .let_signals = let_signals,
     .wait_for_input = wait_for_input,
-    .host =
-        {
-            .wait = wait_for,
-            .get_modes = ::tcgetattr,
-            .set_modes = ::tcsetattr,
-            .signal_action = ::sigaction,
-            .signal_mask = ::sigprocmask,
-            .raise_signal = ::raise,
-            .get_limit = ::getrlimit,
-            .set_limit = ::setrlimit,
-            .alternate_stack = ::sigaltstack,
-            .own_terminal = own_terminal,
-            .in_foreground = in_foreground,
-            .signal_own_group = signal_own_group,
-        },
+    .guard_stack = guard_stack,
+    .load_address = load_address,
+    .program_name = program_name,
+    .exit = ::_exit,
 };
 
 // The record in use, constant-initialised from the platform's (platform.hpp).

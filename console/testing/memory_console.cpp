@@ -1,22 +1,27 @@
+// The in-memory console's stand-in for the platform: the streams, the script's keys and faults, and
+// the terminal's modes and signals. The bytes written go to the in-memory terminal (memory_terminal.hpp).
 #include "console/testing/memory_console.hpp"
 
 #include <cstring>
 
 #include "console/console.hpp"
-#include "console/cp866.hpp"
 #include "console/output.hpp"
 #include "console/platform.hpp"
+#include "console/testing/memory_terminal.hpp"
 
-// Where the platform's layer makes its calls through the record's `host` part (POSIX), the stand-in
-// answers those calls and the platform's own terminal layer runs on them; elsewhere it stands in for
-// the terminal's entries themselves, with a terminal that is in its own modes or in the program's.
+// Where the platform's entries make their calls through a table of the system's calls (POSIX), the
+// stand-in answers those calls and the platform's own modes, signals and waits run on them; elsewhere
+// it stands in for those entries themselves, with a terminal that is in its own modes or in the
+// program's.
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#define MEMORY_HOST_CALLS 1
+#define STAND_IN_POSIX_CALLS 1
+#include "console/posix/posix_calls.hpp"
 #else
-#define MEMORY_HOST_CALLS 0
+#define STAND_IN_POSIX_CALLS 0
 #endif
 
 using namespace console_internal;
+using namespace memory_console;
 
 namespace {
 
@@ -25,158 +30,7 @@ struct ProgramEnded {
     int status;
 };
 
-// A terminal window in memory: glyphs, the four control bytes and the cursor and erase sequences, each
-// as tmux takes it. A glyph in the last column leaves the cursor one column past it (column
-// width + 1, as tmux reports it), where only the next glyph starts a new line: a line feed keeps that
-// column, a backspace goes back into the last column, and only a carriage return or a cursor move
-// takes it back inside the line. A backspace in the first column goes back to the last column of the
-// line above only where a glyph went on from that line into this one.
-struct MemoryTerminal {
-    Screen screen;
-    bool wrapped[screen_max_lines] = {};  // [line - 1]: a glyph went on from this line into the next
-    std::vector<std::string> scrolled_off;
-    std::string sequence;  // an escape sequence being read, from its ESC
-    int utf8_code = 0;
-    int utf8_needed = 0;
-};
-
-// `value` brought into 1..highest.
-int clamp(int value, int highest) { return value < 1 ? 1 : (value > highest ? highest : value); }
-
-void move_down(MemoryTerminal& terminal) {
-    Screen& screen = terminal.screen;
-    if (screen.line < screen.height) {
-        ++screen.line;
-        return;
-    }
-    terminal.scrolled_off.push_back(screen_line(screen, 1));
-    for (int line = 1; line < screen.height; ++line) {
-        std::memcpy(screen.cells[line - 1], screen.cells[line], static_cast<std::size_t>(screen.width));
-        terminal.wrapped[line - 1] = terminal.wrapped[line];
-    }
-    std::memset(screen.cells[screen.height - 1], ' ', static_cast<std::size_t>(screen.width));
-    terminal.wrapped[screen.height - 1] = false;
-}
-
-void show_glyph(MemoryTerminal& terminal, int code) {
-    Screen& screen = terminal.screen;
-    if (screen.column > screen.width) {
-        terminal.wrapped[screen.line - 1] = true;
-        screen.column = 1;
-        move_down(terminal);
-    }
-    const int byte = cp866::byte_of(code);
-    screen.cells[screen.line - 1][screen.column - 1] = static_cast<unsigned char>(byte < 0 ? '?' : byte);
-    ++screen.column;
-}
-
-// A control sequence's numeric parameters (ECMA-48 5.4.2): separated by ';', each 0 where it is left
-// out; `count` how many there are.
-struct SequenceParameters {
-    int values[16] = {};
-    int count = 0;
-};
-
-SequenceParameters parameters_of(const std::string& sequence) {
-    SequenceParameters parameters;
-    parameters.count = 1;
-    for (std::size_t i = 2; i + 1 < sequence.size(); ++i) {
-        const char c = sequence[i];
-        if (c == ';') {
-            if (parameters.count < 16) ++parameters.count;
-        } else if (c >= '0' && c <= '9') {
-            int& value = parameters.values[parameters.count - 1];
-            if (value < 100000) value = value * 10 + (c - '0');
-        }
-    }
-    return parameters;
-}
-
-// Parameter `index` of a sequence whose left-out or zero parameters mean 1 (ECMA-48 5.4.2 d).
-int position_parameter(const SequenceParameters& parameters, int index) {
-    const int value = index < parameters.count ? parameters.values[index] : 0;
-    return value == 0 ? 1 : value;
-}
-
-void blank_cells(MemoryTerminal& terminal, int line, int from_column, int to_column) {
-    for (int column = from_column; column <= to_column; ++column) terminal.screen.cells[line - 1][column - 1] = ' ';
-}
-
-// CUP (`ESC [ line ; column H`) and ED (`ESC [ n J`: 0 from the cursor to the end, 1 from the start to
-// the cursor, 2 all); any other sequence is taken and does nothing.
-void run_sequence(MemoryTerminal& terminal) {
-    Screen& screen = terminal.screen;
-    const std::string& sequence = terminal.sequence;
-    if (sequence.size() < 3 || sequence[1] != '[') return;
-    const SequenceParameters parameters = parameters_of(sequence);
-    const char final_byte = sequence.back();
-    if (final_byte == 'H' || final_byte == 'f') {
-        screen.line = clamp(position_parameter(parameters, 0), screen.height);
-        screen.column = clamp(position_parameter(parameters, 1), screen.width);
-    } else if (final_byte == 'J') {
-        const int column = screen.column > screen.width ? screen.width : screen.column;
-        const int mode = parameters.values[0];
-        for (int line = 1; line <= screen.height; ++line) {
-            const bool before = line < screen.line;
-            const bool after = line > screen.line;
-            if ((mode == 0 && after) || (mode == 1 && before) || mode == 2) {
-                blank_cells(terminal, line, 1, screen.width);
-                terminal.wrapped[line - 1] = false;
-            } else if (line == screen.line && mode == 0) {
-                blank_cells(terminal, line, column, screen.width);
-                terminal.wrapped[line - 1] = false;
-            } else if (line == screen.line && mode == 1) {
-                blank_cells(terminal, line, 1, column);
-            }
-        }
-    }
-}
-
-void receive_byte(MemoryTerminal& terminal, unsigned char byte) {
-    Screen& screen = terminal.screen;
-    if (!terminal.sequence.empty()) {
-        terminal.sequence += static_cast<char>(byte);
-        if (terminal.sequence.size() > 2 && byte >= 0x40 && byte <= 0x7E) {
-            run_sequence(terminal);
-            terminal.sequence.clear();
-        }
-        return;
-    }
-    if (terminal.utf8_needed > 0) {
-        terminal.utf8_code = (terminal.utf8_code << 6) | (byte & 0x3F);
-        if (--terminal.utf8_needed == 0) show_glyph(terminal, terminal.utf8_code);
-        return;
-    }
-    switch (byte) {
-    case 0x1b: terminal.sequence.push_back(static_cast<char>(byte)); return;
-    case '\r': screen.column = 1; return;
-    case '\n': move_down(terminal); return;
-    case '\b':
-        if (screen.column > 1) {
-            --screen.column;
-        } else if (screen.line > 1 && terminal.wrapped[screen.line - 2]) {
-            --screen.line;
-            screen.column = screen.width;
-        }
-        return;
-    case '\a': return;
-    default: break;
-    }
-    if (byte < 0x80) {
-        show_glyph(terminal, byte);
-    } else if ((byte & 0xE0) == 0xC0) {
-        terminal.utf8_code = byte & 0x1F;
-        terminal.utf8_needed = 1;
-    } else if ((byte & 0xF0) == 0xE0) {
-        terminal.utf8_code = byte & 0x0F;
-        terminal.utf8_needed = 2;
-    } else {
-        terminal.utf8_code = byte & 0x07;
-        terminal.utf8_needed = 3;
-    }
-}
-
-// The stand-in system's state for one run.
+// The stand-in's state for one run.
 struct StandIn {
     MemoryScript script;
     std::size_t chunk = 0;  // the chunk being read, and the next byte in it
@@ -191,7 +45,7 @@ struct StandIn {
     bool interrupted = false;            // the write now being tried was interrupted once already
     bool found_busy = false;             // the write now being tried found the output full once already
     bool room_wait_interrupted = false;  // the wait for room now being made was interrupted once already
-#if MEMORY_HOST_CALLS
+#if STAND_IN_POSIX_CALLS
     termios modes[2]{};  // of standard input and output, as the console last set them
     sigset_t blocked{};  // the signal mask, as the console last set it
 #else
@@ -206,7 +60,7 @@ struct StandIn {
 
 StandIn stand_in;
 
-#if MEMORY_HOST_CALLS
+#if STAND_IN_POSIX_CALLS
 // The modes a terminal starts in: a shell's usual line mode.
 termios found_modes() {
     termios modes{};
@@ -258,17 +112,9 @@ bool chunk_used_up() {
            stand_in.position >= stand_in.script.chunks[stand_in.chunk].size();
 }
 
-// The window takes its new size; what it showed stays where it still fits.
+// The window takes its new size.
 void resize_window(int width, int height) {
-    Screen& screen = stand_in.terminal.screen;
-    static Screen before;  // static: a screen is too large for the stack
-    before = screen;
-    reset_screen(screen, width, height);
-    for (int line = 0; line < screen.height && line < before.height; ++line)
-        for (int column = 0; column < screen.width && column < before.width; ++column)
-            screen.cells[line][column] = before.cells[line][column];
-    screen.line = clamp(before.line, screen.height);
-    screen.column = clamp(before.column, screen.width);
+    resize_terminal(stand_in.terminal, width, height);
     stand_in.script.width = width;
     stand_in.script.height = height;
 }
@@ -422,7 +268,7 @@ int fake_is_terminal(int fd) {
 
 int fake_is_open(int) { return 1; }
 
-#if MEMORY_HOST_CALLS
+#if STAND_IN_POSIX_CALLS
 int fake_wait(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t*) {
     if (stopped_in_this_call()) return -1;
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = static_cast<short>(fds[i].events & (POLLIN | POLLOUT));
@@ -466,7 +312,7 @@ int fake_window_size(int, int* columns, int* lines) {
     return 0;
 }
 
-#if MEMORY_HOST_CALLS
+#if STAND_IN_POSIX_CALLS
 int fake_signal_action(int, const struct sigaction*, struct sigaction* previous) {
     if (previous != nullptr) *previous = {};
     return 0;
@@ -519,7 +365,7 @@ int fake_signal_own_group(int signal_number) {
     return 0;
 }
 
-HostCalls memory_host_calls() {
+PosixCalls stand_in_posix_calls() {
     return {
         .wait = fake_wait,
         .get_modes = fake_get_modes,
@@ -536,12 +382,13 @@ HostCalls memory_host_calls() {
     };
 }
 
-// The platform's own terminal layer, on the stand-in's calls.
+// The platform's own modes, signals and waits, on the stand-in's calls.
 Platform memory_platform() {
-    Platform record = native_platform;
-    record.host = memory_host_calls();
-    return record;
+    posix_calls = stand_in_posix_calls();
+    return native_platform;
 }
+
+void put_back_platform_calls() { posix_calls = native_posix_calls; }
 #else
 int fake_enter_terminal(bool input_terminal, bool output_terminal) {
     if (stopped_in_this_call()) return -1;
@@ -584,7 +431,7 @@ int fake_wait_for_input(int fd, int timeout_ms) {
     return wait_for_keys(timeout_ms);
 }
 
-// A terminal of the stand-in's own in place of the platform's terminal layer.
+// A terminal of the stand-in's own in place of the platform's modes, signals and waits.
 Platform memory_platform() {
     Platform record = native_platform;
     record.enter_terminal = fake_enter_terminal;
@@ -598,14 +445,18 @@ Platform memory_platform() {
     record.wait_for_input = fake_wait_for_input;
     return record;
 }
+
+void put_back_platform_calls() {}
 #endif
 std::uintptr_t fake_load_address() { return 0; }
 const char* fake_program_name() { return "memory"; }
 void fake_exit(int status) { throw ProgramEnded{status}; }
 
-// The stand-in's record: its streams, and its terminal or the platform's on its calls.
-Platform memory_record() {
+// The stand-in's record: its streams, its terminal or the platform's on its calls, and the screen
+// operations of `screen`.
+Platform memory_record(const ScreenOperations* screen) {
     Platform record = memory_platform();
+    record.screen = screen;
     record.read = fake_read;
     record.read_key_events = nullptr;  // the script's keys are a terminal's bytes, on every platform
     record.write = fake_write;
@@ -628,14 +479,6 @@ int bytes_left() {
     return left;
 }
 
-// Puts what `terminal` shows into `run`: its lines, those scrolled off the top and the cursor.
-void note_shown(const MemoryTerminal& terminal, MemoryRun& run) {
-    run.scrolled_off = terminal.scrolled_off;
-    for (int line = 1; line <= terminal.screen.height; ++line) run.lines.push_back(screen_line(terminal.screen, line));
-    run.column = terminal.screen.column;
-    run.line = terminal.screen.line;
-}
-
 }  // namespace
 
 MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script) {
@@ -643,16 +486,18 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     stand_in.script = script;
     start_terminal();
     reset_screen(stand_in.terminal.screen, script.width, script.height);
-    platform = memory_record();
+    const Platform found = platform;
+    platform = memory_record(found.screen);
     int status = 0;
     try {
         start_console();
         body();
-        send_everything();  // what a program that simply returns left in the buffer
+        send_for_stop();  // what a program that simply returns left held
     } catch (const ProgramEnded& ended) {
         status = ended.status;
     }
-    platform = native_platform;
+    platform = found;
+    put_back_platform_calls();
 
     MemoryRun run;
     note_shown(stand_in.terminal, run);
@@ -669,16 +514,6 @@ MemoryRun run_script(const std::function<void()>& body, const MemoryScript& scri
     run.keys_signal = stand_in.keys_signal;
     run.modes_restored = modes_as_found();
     return run;
-}
-
-MemoryRun terminal_shows(std::string_view bytes, int width, int height) {
-    static MemoryTerminal terminal;  // static: a screen is too large for the stack
-    terminal = MemoryTerminal{};
-    reset_screen(terminal.screen, width, height);
-    for (const char byte : bytes) receive_byte(terminal, static_cast<unsigned char>(byte));
-    MemoryRun shown;
-    note_shown(terminal, shown);
-    return shown;
 }
 
 std::vector<std::string> all_lines(const MemoryRun& run) {

@@ -1,19 +1,19 @@
-// memory_console.hpp: runs a program body in-process on a stand-in system: key bytes from a script, the
-// screen in an in-memory terminal. Only tests link it; a program's main() calls start_console() instead.
+// memory_console.hpp: runs a program body in-process on a stand-in platform: key bytes from a script,
+// the screen in an in-memory terminal. Only tests link it; a program's main() calls start_console()
+// instead.
 //
 // The body runs on the real console; only its calls to the platform (console/platform.hpp) are answered
-// here. Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the bytes of one
-// chunk arrive together, and between two chunks the console's short wait for the rest of a sequence
-// runs out. When the script ends, so does the input. Ctrl+C (byte 3) typed on the terminal is what the
-// terminal makes of it in the console's modes: a signal, the byte itself never read, and what was typed
-// with it and not yet read dropped. What the console writes goes into a terminal of
-// width x height that does with it what tmux does (UTF-8 glyphs, carriage return, line feed, backspace,
-// the cursor held past the last column until the next glyph, scrolling, the cursor position and erase
-// in display sequences read as ECMA-48 gives them, left-out parameters included), so that a test sees
-// what a user would. It reads the bytes on its own, as a terminal would: nothing of the product's is
-// used to read them back. An exit unwinds back to the caller.
+// here, and the screen operations are those of the platform record in use when the run starts (the
+// platform's own, or a test's). Keys are the bytes a terminal sends (UTF-8 text, escape sequences), in chunks: the
+// bytes of one chunk arrive together, and between two chunks the console's short wait for the rest of a sequence runs
+// out. When the script ends, so does the input. Ctrl+C (byte 3) typed on the terminal is what the terminal makes of it
+// in the console's modes: a signal, the byte itself never read, and what was typed with it and not yet read dropped.
+// What the console writes goes into a terminal of width x height that does with it what tmux does (UTF-8 glyphs,
+// carriage return, line feed, backspace, the cursor held past the last column until the next glyph, scrolling, the
+// cursor position and erase in display sequences read as ECMA-48 gives them, left-out parameters included), so that a
+// test sees what a user would (memory_terminal.hpp). An exit unwinds back to the caller.
 //
-// Faults of the system can be set, to try the console's failure paths in milliseconds.
+// Faults of the platform's calls can be set, to try the console's failure paths in milliseconds.
 #pragma once
 
 #include <errno.h>
@@ -86,7 +86,7 @@ struct MemoryRun {
     bool keys_signal = false;        // in the program's mode the keyboard's terminal signals Ctrl+C
 };
 
-// Runs `body` on the stand-in system.
+// Runs `body` on the stand-in platform.
 MemoryRun run_script(const std::function<void()>& body, const MemoryScript& script);
 
 // Runs `body` with keys from a terminal, the screen a width x height terminal.

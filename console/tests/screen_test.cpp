@@ -65,7 +65,8 @@ TEST(Screen, MovingDownFromTheLastLineScrolls) {
     // "three" fills its line: the wrap scrolls, then \n again. A byte that scrolls takes the first line.
     for (const char byte : std::string("one\r\ntwo\r\nthree\nfour")) {
         const std::string first = screen_line(screen, 1);
-        if (apply_byte(screen, static_cast<unsigned char>(byte)).scrolled) gone.push_back(first);
+        const bool on_last_line = screen.line == screen.height;
+        if (apply_byte(screen, static_cast<unsigned char>(byte)).moved_down && on_last_line) gone.push_back(first);
     }
     EXPECT_EQ(gone, (std::vector<std::string>{std::string("one"), std::string("two")}));
     EXPECT_EQ(screen_line(screen, 1), "three");

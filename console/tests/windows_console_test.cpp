@@ -12,7 +12,7 @@
 
 #include "console/console.hpp"
 #include "console/output.hpp"
-#include "console/screen_operations.hpp"
+#include "console/platform.hpp"
 #include "console/testing/memory_console.hpp"
 #include "console/testing/raw_text.hpp"
 #include "console/windows/console_calls.hpp"
@@ -193,12 +193,11 @@ std::vector<std::string> window_lines() {
 MemoryRun run_on_console(const std::function<void()>& body, const std::vector<std::string>& keys) {
     start_stand_in();
     EXPECT_EQ(windows_console::enter_console_modes(true, true), 0);
-    const ScreenOperations* platform_screen = screen_operations;
-    screen_operations = &windows_console::console_screen;
+    platform.screen = &windows_console::console_screen;
     MemoryScript script;
     script.chunks = keys;
     MemoryRun run = run_script(body, script);
-    screen_operations = platform_screen;
+    platform.screen = native_platform.screen;
     windows_console::give_back_console_modes();
     return run;
 }
@@ -264,7 +263,7 @@ TEST(WindowsConsole, ShowsTheScreenTheTerminalEncoderShows) {
     for (const Case& c : cases) {
         const MemoryRun terminal = run_in_memory(c.body, c.keys);
         const MemoryRun console = run_on_console(c.body, c.keys);
-        EXPECT_EQ(console.output, "") << c.name << ": nothing of the screen goes through the system seam";
+        EXPECT_EQ(console.output, "") << c.name << ": nothing of the screen goes through the platform's write";
         EXPECT_EQ(window_lines(), terminal.lines) << c.name;
         EXPECT_EQ(stand_in.x + 1, terminal.column) << c.name;
         EXPECT_EQ(stand_in.y - stand_in.top + 1, terminal.line) << c.name;

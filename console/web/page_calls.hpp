@@ -1,5 +1,5 @@
-// page_calls.hpp: the calls the web platform's system and terminal layers make to the page that holds
-// the module, written in JavaScript (page_calls.js) and linked in as a library of the module.
+// page_calls.hpp: the calls the web platform makes to the page that holds the module, written in
+// JavaScript (page_calls.js) and linked in as a library of the module.
 //
 // The page gives the module a terminal, a queue of the bytes its keys send, and an end: it is told the
 // program's status and takes the module out of the way (the call does not return). Bytes written are

@@ -16,7 +16,7 @@
 #include <new>
 
 #include "console/failure.hpp"
-#include "console/screen_operations.hpp"
+#include "console/terminal_encoder.hpp"
 #include "console/web/page_calls.hpp"
 #include "console/web/program_name.hpp"
 
@@ -105,9 +105,6 @@ int wait_for_input(int fd, int timeout_ms) {
 
 }  // namespace
 
-// A terminal (xterm.js in the page) takes the terminal encoder's bytes.
-constinit const ScreenOperations* screen_operations = &terminal_encoder;
-
 constexpr Platform native_platform = {
     .read = read_keys,
     .read_key_events = nullptr,  // keys come as a terminal's bytes
@@ -117,20 +114,21 @@ constexpr Platform native_platform = {
     .is_open = standard_is_open,
     .discard_input = discard_page_keys,
     .window_size = page_window_size,
-    .load_address = no_load_address,
-    .program_name = noted_program_name,
-    .exit = end_in_page,
+    .screen = &terminal_encoder,  // a terminal (xterm.js in the page) takes the terminal encoder's bytes
     .enter_terminal = enter_terminal,
     .restore_terminal = nothing_to_do,
     .enter_program_mode = nothing_to_do,
     .answer_signals = no_signals,
-    .guard_stack = guard_stack,
     .break_key = break_key,
     .signal_control_key = no_signal_control_key,
     .hold_signals = nothing_to_do,  // nothing changes the keyboard's modes between a wait and a read
     .let_signals = nothing_to_do,
     .wait_for_input = wait_for_input,
-    .host = {}};
+    .guard_stack = guard_stack,
+    .load_address = no_load_address,
+    .program_name = noted_program_name,
+    .exit = end_in_page,
+};
 
 // The record in use, constant-initialised from the platform's (platform.hpp).
 constinit Platform platform = native_platform;

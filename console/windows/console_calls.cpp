@@ -60,7 +60,7 @@ int last_error() { return error_number(GetLastError()); }
 
 }  // namespace
 
-constexpr ConsoleCalls win32_console_calls = {
+constexpr ConsoleCalls native_console_calls = {
     .standard_handle = handle_of,
     .write_text = write_text,
     .get_window = get_window,
@@ -75,6 +75,6 @@ constexpr ConsoleCalls win32_console_calls = {
     .last_error = last_error,
 };
 
-constinit ConsoleCalls console_calls = win32_console_calls;
+constinit ConsoleCalls console_calls = native_console_calls;
 
 }  // namespace console_internal::windows_console

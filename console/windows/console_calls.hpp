@@ -1,5 +1,6 @@
-// console_calls.hpp: the Win32 console calls the Windows layer makes to show the screen and to set the
-// console's modes and code pages, as one record of plain function pointers.
+// console_calls.hpp: the Win32 console calls the Windows platform makes to show the screen and to set
+// the console's modes and code pages, as one record of plain function pointers: the Windows files' own
+// table, which no shared file sees.
 //
 // Free of windows.h, like key_events.hpp: the Windows edition fills the record with the real calls
 // (console_calls.cpp), and a test on any system puts a stand-in in its place that keeps a console's
@@ -52,7 +53,7 @@ inline constexpr std::uint32_t enable_processed_output = 0x0001;
 
 // The real calls, and the record the Windows layer calls through (the real ones unless a test put a
 // stand-in in place), both constant-initialised (console_calls.cpp).
-extern const ConsoleCalls win32_console_calls;
+extern const ConsoleCalls native_console_calls;
 extern ConsoleCalls console_calls;
 
 }  // namespace console_internal::windows_console

@@ -12,7 +12,8 @@ bool output_in_program_mode = false;
 
 namespace {
 
-struct ConsoleModes {
+// The consoles' modes and code pages, one for the program (`modes`).
+struct ModesState {
     bool input_saved = false;  // standard input is a console whose mode we changed
     bool output_saved = false;
     std::uint32_t input_original = 0;  // the modes found at start
@@ -23,7 +24,7 @@ struct ConsoleModes {
     std::uint32_t output_program = 0;
 };
 
-ConsoleModes modes;
+ModesState modes;
 
 constexpr int input_fd = 0;
 constexpr int output_fd = 1;
@@ -56,7 +57,7 @@ bool enter_program_modes() {
 }
 
 int enter_console_modes(bool input_console, bool output_console) {
-    modes = ConsoleModes{};
+    modes = ModesState{};
     const Handle input = console_calls.standard_handle(input_fd);
     const Handle output = console_calls.standard_handle(output_fd);
     if (input_console && !console_calls.get_mode(input, &modes.input_original)) return EIO;

@@ -39,8 +39,8 @@ struct HeldStep {
 // Room for the text of a screen and more, and for twice as many steps as a line of text has units, so
 // that the text is what fills first: the console is then written, as a terminal is, once so much text
 // has been put, wherever in a statement that falls (a Ctrl+C noted meanwhile is acted on at the next
-// operation, mostly in the middle of a line).
-struct HeldSteps {
+// operation, mostly in the middle of a line). One for the program (`held`).
+struct HeldState {
     HeldStep steps[4096];
     int count = 0;
     char16_t text[8192];
@@ -48,7 +48,7 @@ struct HeldSteps {
     int error = 0;  // the first failure since the last send
 };
 
-HeldSteps held;
+HeldState held;
 
 Handle console() { return console_calls.standard_handle(output_fd); }
 

@@ -1,7 +1,7 @@
-// windows_console.hpp: what the Windows platform's parts share: the streams (system.cpp, which holds
-// the platform record), the terminal (terminal.cpp, whose entries are declared here) and the console
-// calls (console_calls.cpp): the standard handles by descriptor, Windows errors as error numbers, and
-// the event by which the console's control thread wakes the wait for keys.
+// windows_console.hpp: what the Windows platform's parts share: the streams (platform.cpp, which holds
+// the platform record), the console's events (events.cpp, whose entries are declared here) and the
+// console calls (console_calls.cpp): the standard handles by descriptor and Windows errors as error
+// numbers.
 #pragma once
 
 #include <windows.h>
@@ -17,18 +17,9 @@ bool is_console(HANDLE handle);
 // The C library's error number for a Windows error code (28 for a full disk, 9 for a closed handle...).
 int error_number(DWORD code);
 
-// What the console's parts share while the program runs, one for the program (`console_session`).
-struct ConsoleSession {
-    // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on
-    // it beside the keyboard. Null until answer_signals has made it, then the same event to the end.
-    HANDLE break_event = nullptr;
-};
-
-extern ConsoleSession console_session;
-
-// The terminal's entries of the platform record (console/platform.hpp), but for the modes' own
-// (console_modes.hpp).
-namespace windows_terminal {
+// The entries of the platform record (console/platform.hpp) for the console's events, the wait for
+// keys, the stack guard and the program's modes after a stop (the modes' others are console_modes.hpp's).
+namespace windows_events {
 void enter_program_mode();
 int answer_signals();
 int guard_stack();
@@ -37,6 +28,6 @@ bool signal_control_key(unsigned char control);
 void hold_signals();
 void let_signals();
 int wait_for_input(int fd, int timeout_ms);
-}  // namespace windows_terminal
+}  // namespace windows_events
 
 }  // namespace console_internal

@@ -1,4 +1,4 @@
-// The system failing under every program, in-process through the console's system seam: the N-th
+// The system failing under every program, in-process through the console's platform seam: the N-th
 // write failing, for every N a run reaches; every write cut short or first interrupted; the N-th read
 // failing. From a terminal and between pipes. Each run takes well under a millisecond.
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ int sweep(const Body& body, const Arrangement& arrangement, Call call, int numbe
 
 }  // namespace
 
-TEST(SystemFaults, TheNthWriteFailingStopsWithItsErrorForEveryN) {
+TEST(PlatformFaults, TheNthWriteFailingStopsWithItsErrorForEveryN) {
     for (const Body& body : bodies) {
         for (const Arrangement& arrangement : arrangements) {
             for (const int number : {ENOSPC, EIO}) {
@@ -98,7 +98,7 @@ TEST(SystemFaults, TheNthWriteFailingStopsWithItsErrorForEveryN) {
     }
 }
 
-TEST(SystemFaults, TheNthReadFailingStopsWithItsErrorForEveryN) {
+TEST(PlatformFaults, TheNthReadFailingStopsWithItsErrorForEveryN) {
     for (const Body& body : bodies) {
         for (const Arrangement& arrangement : arrangements) {
             const int reached = sweep(body, arrangement, Call::read, EIO);
@@ -107,7 +107,7 @@ TEST(SystemFaults, TheNthReadFailingStopsWithItsErrorForEveryN) {
     }
 }
 
-TEST(SystemFaults, ShortInterruptedAndBusyWritesGiveTheOutputOfACleanRun) {
+TEST(PlatformFaults, ShortInterruptedAndBusyWritesGiveTheOutputOfACleanRun) {
     for (const Body& body : bodies) {
         for (const Arrangement& arrangement : arrangements) {
             const std::string label = std::string(body.name) + " " + arrangement.name;
@@ -136,7 +136,7 @@ TEST(SystemFaults, ShortInterruptedAndBusyWritesGiveTheOutputOfACleanRun) {
     }
 }
 
-TEST(SystemFaults, AStopAndContinueInAnyCallEndsAsACleanRunDoes) {
+TEST(PlatformFaults, AStopAndContinueInAnyCallEndsAsACleanRunDoes) {
     // Stopped in its N-th call, for every N a run reaches: in the terminal's set-up, a write, the
     // wait for a key, the read, the restore at the end. The screen is drawn again after the continue,
     // so the bytes differ; what the screen shows, the status and the modes do not.

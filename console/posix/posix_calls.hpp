@@ -1,7 +1,9 @@
-// host_calls.hpp: the POSIX calls the POSIX layer makes (modes, signals, the wait with a signal mask,
-// limits, the alternate signal stack), the `host` part of the platform record (console/platform.hpp),
-// so that a test can stand in for them as it does for the rest. The functions are those of POSIX, one
-// to one, except where a comment says what is put together.
+// posix_calls.hpp: the POSIX calls below the POSIX platform's entries (modes, signals, the wait with a
+// signal mask, limits, the alternate signal stack), as one record of plain function pointers, so that a
+// test can stand in for them as it does for the platform record's own entries. The table is the POSIX
+// files' alone: console/posix/ and the in-memory console of the tests include this header, no shared
+// file does. The functions are those of POSIX, one to one, except where a comment says what is put
+// together.
 #pragma once
 
 #include <poll.h>
@@ -11,7 +13,7 @@
 
 namespace console_internal {
 
-struct HostCalls {
+struct PosixCalls {
     // Waits until one of `fds` is ready or `timeout_ms` passed (-1: no limit), with `mask` as the signal
     // mask during the wait only (null: the mask in force). Returns as poll() does.
     int (*wait)(pollfd* fds, nfds_t count, int timeout_ms, const sigset_t* mask);
@@ -30,5 +32,10 @@ struct HostCalls {
     int (*in_foreground)(int fd);
     int (*signal_own_group)(int signal_number);  // kill(0, signal_number)
 };
+
+// The system's own calls, and the table the POSIX platform calls through (the system's unless a test
+// put its own in place), both constant-initialised (platform.cpp).
+extern const PosixCalls native_posix_calls;
+extern PosixCalls posix_calls;
 
 }  // namespace console_internal

@@ -1,5 +1,5 @@
 // The Windows platform's streams and its record (console/platform.hpp), on the Win32 console and file
-// calls; the terminal's entries are terminal.cpp's.
+// calls; the entries of the console's events, the wait for keys and the stack guard are events.cpp's.
 //
 // The screen of a console window is not written through here: the output layer's screen operations are
 // the console's own calls (console_screen.hpp). What is written to a console here (a failure report)
@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "console/platform.hpp"
-#include "console/screen_operations.hpp"
 #include "console/windows/console_calls.hpp"
 #include "console/windows/console_modes.hpp"
 #include "console/windows/console_screen.hpp"
@@ -112,6 +111,8 @@ const char* module_file_name() {
 
 // Ends at once with `status`. TerminateProcess rather than ExitProcess: the stack report ends from an
 // exception handler, where ExitProcess does not keep the status, and nothing is left to be flushed.
+// Ended so, the process does not come back from the call; ExitProcess after it is for a call that
+// failed all the same, since this entry must never return.
 void exit_process(int status) {
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     ExitProcess(static_cast<UINT>(status));
@@ -141,26 +142,23 @@ constexpr Platform native_platform = {
     .is_open = handle_is_open,
     .discard_input = flush_console_input,
     .window_size = windows_console::console_window_size,
+    .screen = &windows_console::console_screen,  // a console takes the screen operations by its own calls
+    .enter_terminal = windows_console::enter_console_modes,
+    .restore_terminal = windows_console::give_back_console_modes,
+    .enter_program_mode = windows_events::enter_program_mode,
+    .answer_signals = windows_events::answer_signals,
+    .break_key = windows_events::break_key,
+    .signal_control_key = windows_events::signal_control_key,
+    .hold_signals = windows_events::hold_signals,
+    .let_signals = windows_events::let_signals,
+    .wait_for_input = windows_events::wait_for_input,
+    .guard_stack = windows_events::guard_stack,
     .load_address = module_address,
     .program_name = module_file_name,
     .exit = exit_process,
-    .enter_terminal = windows_console::enter_console_modes,
-    .restore_terminal = windows_console::give_back_console_modes,
-    .enter_program_mode = windows_terminal::enter_program_mode,
-    .answer_signals = windows_terminal::answer_signals,
-    .guard_stack = windows_terminal::guard_stack,
-    .break_key = windows_terminal::break_key,
-    .signal_control_key = windows_terminal::signal_control_key,
-    .hold_signals = windows_terminal::hold_signals,
-    .let_signals = windows_terminal::let_signals,
-    .wait_for_input = windows_terminal::wait_for_input,
-    .host = {},
 };
 
 // The record in use, constant-initialised from the platform's (platform.hpp).
 constinit Platform platform = native_platform;
-
-// A console takes the screen operations by its own calls.
-constinit const ScreenOperations* screen_operations = &windows_console::console_screen;
 
 }  // namespace console_internal

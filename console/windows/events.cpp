@@ -1,5 +1,6 @@
-// The Windows terminal layer: the console's input and output modes and code pages, Ctrl+C and
-// Ctrl+Break through a console control handler, the wait for keys, and the stack guard.
+// The Windows platform's events: Ctrl+C and Ctrl+Break through a console control handler, the wait
+// for keys beside them, the exceptions (a stack that runs out, a crash), and the program's modes put
+// back after a stop.
 //
 // The modes and code pages found at start (console_modes.hpp) are saved once and put back on every way
 // out: the normal end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The control
@@ -12,16 +13,23 @@
 
 namespace console_internal {
 
-ConsoleSession console_session;
-
 namespace {
+
+// What the console's events share while the program runs, one for the program (`events`).
+struct EventsState {
+    // Set by the control handler after it has noted Ctrl+C or Ctrl+Break; the wait for input waits on
+    // it beside the keyboard. Null until answer_signals has made it, then the same event to the end.
+    HANDLE break_event = nullptr;
+};
+
+EventsState events;
 
 constexpr ULONG stack_left_for_the_report = 64 * 1024;
 
 BOOL WINAPI on_control(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
         signal_notes.break_pending = 1;
-        if (console_session.break_event != nullptr) SetEvent(console_session.break_event);
+        if (events.break_event != nullptr) SetEvent(events.break_event);
         return TRUE;
     }
     // The window is closing, or the session ending: the process ends when this returns.
@@ -51,7 +59,7 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
         if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0) return 1;
         if (timeout_ms >= 0 && waited >= static_cast<DWORD>(timeout_ms)) return 0;
         // A pipe cannot be waited on with the break event: it is looked at every few milliseconds.
-        if (WaitForSingleObject(console_session.break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
+        if (WaitForSingleObject(events.break_event, 5) == WAIT_OBJECT_0 || signal_noted()) {
             errno = EINTR;
             return -1;
         }
@@ -61,7 +69,7 @@ int wait_for_stream(HANDLE handle, int timeout_ms) {
 
 }  // namespace
 
-namespace windows_terminal {
+namespace windows_events {
 
 // ---- Modes ------------------------------------------------------------------------------------------------
 
@@ -73,9 +81,8 @@ void enter_program_mode() { static_cast<void>(windows_console::enter_program_mod
 // ---- Console events ----------------------------------------------------------------------------------------
 
 int answer_signals() {
-    if (console_session.break_event == nullptr)
-        console_session.break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (console_session.break_event == nullptr) return ENOMEM;
+    if (events.break_event == nullptr) events.break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (events.break_event == nullptr) return ENOMEM;
     // Without a console there is no Ctrl+C to answer, and nothing to stop the program for.
     SetConsoleCtrlHandler(on_control, TRUE);
     SetUnhandledExceptionFilter(on_crash);
@@ -101,7 +108,7 @@ int wait_for_input(int fd, int timeout_ms) {
         return -1;
     }
     if (!is_console(handle)) return wait_for_stream(handle, timeout_ms);
-    const HANDLE waited[2] = {handle, console_session.break_event};
+    const HANDLE waited[2] = {handle, events.break_event};
     const DWORD result =
         WaitForMultipleObjects(2, waited, FALSE, timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms));
     if (result == WAIT_OBJECT_0) return 1;
@@ -128,6 +135,6 @@ int guard_stack() {
     return 0;
 }
 
-}  // namespace windows_terminal
+}  // namespace windows_events
 
 }  // namespace console_internal
