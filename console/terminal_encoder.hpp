@@ -3,10 +3,11 @@
 //
 // To a terminal that takes bytes (POSIX's, and the page's xterm.js) the screen operations
 // (screen_operations.hpp) go as the terminal's language, by `terminal_encoder`, the one writer of
-// escape sequences in the console (the Windows console's keys come as key codes, never as sequences): glyphs as UTF-8, carriage return, line feed, backspace and bell as
+// escape sequences in the console: glyphs as UTF-8, carriage return, line feed, backspace and bell as
 // themselves, and three sequences of ECMA-48 (cursor home `ESC [ H`, erase the display `ESC [ 2 J`,
 // cursor position `ESC [ line ; column H`). To a pipe or a file the output layer's plain lines go
-// through here too, as UTF-8 text.
+// through here too, as UTF-8 text. Nothing goes the other way: the Windows console's keys come as key
+// codes, never as sequences.
 //
 // The bytes are held in one buffer of 16384 bytes and written when it is full and at a send. The first
 // failed write is kept: nothing is held or written after it, and every send returns its error number.
