@@ -191,6 +191,7 @@ struct StandIn {
     bool interrupted = false;            // the write now being tried was interrupted once already
     bool found_busy = false;             // the write now being tried found the output full once already
     bool room_wait_interrupted = false;  // the wait for room now being made was interrupted once already
+    bool room_wait_resized = false;      // a wait for room has been interrupted by a resize
 #if MEMORY_HOST_CALLS
     termios modes[2]{};  // of standard input and output, as the console last set them
     sigset_t blocked{};  // the signal mask, as the console last set it
@@ -258,19 +259,24 @@ bool chunk_used_up() {
            stand_in.position >= stand_in.script.chunks[stand_in.chunk].size();
 }
 
-// The window takes its new size; what it showed stays where it still fits.
+// The window takes its new size; what it showed stays where it still fits, unless the terminal blanks
+// it (reset_screen leaves it blank, the cursor at its top left).
 void resize_window(int width, int height) {
     Screen& screen = stand_in.terminal.screen;
     static Screen before;  // static: a screen is too large for the stack
     before = screen;
     reset_screen(screen, width, height);
+    stand_in.script.width = width;
+    stand_in.script.height = height;
+    if (stand_in.script.blanks_on_resize) {
+        for (bool& wrapped : stand_in.terminal.wrapped) wrapped = false;
+        return;
+    }
     for (int line = 0; line < screen.height && line < before.height; ++line)
         for (int column = 0; column < screen.width && column < before.width; ++column)
             screen.cells[line][column] = before.cells[line][column];
     screen.line = clamp(before.line, screen.height);
     screen.column = clamp(before.column, screen.width);
-    stand_in.script.width = width;
-    stand_in.script.height = height;
 }
 
 // Goes on to the next chunk; true if the window changed before it, which a signal tells the console.
@@ -368,6 +374,8 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     stand_in.output.append(bytes, count);
     if (stand_in.script.screen_is_terminal)
         for (std::size_t i = 0; i < count; ++i) receive_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
+    for (const QuietWindowChange& change : stand_in.script.quiet_window_changes)
+        if (change.write == stand_in.writes) resize_window(change.width, change.height);
     return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -406,7 +414,8 @@ int fake_wait_for_room(int) {
     ++stand_in.writable_waits;
     if (stand_in.script.interrupted_room_waits && !stand_in.room_wait_interrupted) {
         stand_in.room_wait_interrupted = true;
-        signal_notes.resized_pending = 1;
+        if (!stand_in.room_wait_resized) signal_notes.resized_pending = 1;
+        stand_in.room_wait_resized = true;
         errno = EINTR;
         return -1;
     }

@@ -422,23 +422,21 @@ TEST(ConsoleRedraw, GrownBackTheWindowShowsTheScreenOfARunNeverResized) {
     }
 }
 
-TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
-    // A terminal may reflow what it shows when it shrinks, each its own way, even where nothing was
-    // lost: once the window has been smaller in either direction, the screen is put back whole when
-    // it holds the screen again. A window that only grew writes nothing.
+TEST(ConsoleRedraw, EveryChangeOfSizeRedrawsTheWindow) {
+    // A terminal may blank, cut or reflow what it shows on any change of size, each its own way, even
+    // where nothing was lost: whatever the sizes, the screen is put back after every change.
     struct Case {
         const char* name;
         std::vector<WindowChange> changes;
-        bool redrawn;
     };
     const Case cases[] = {
-        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}, true},
-        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}, true},
-        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}, true},
-        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}, true},
-        {"only grown", {{1, 132, 43, false}}, false},
-        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}, false},
-        {"shrunk, not grown back", {{1, 79, 24, false}}, false},
+        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}},
+        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}},
+        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}},
+        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}},
+        {"only grown", {{1, 132, 43, false}}},
+        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}},
+        {"shrunk, not grown back", {{1, 79, 24, false}}},
     };
     for (const Case& c : cases) {
         MemoryScript script;
@@ -451,8 +449,12 @@ TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
                 wait_enter();
             },
             script);
-        const std::string written_last = run.output.substr(run.output.find('b'));
-        EXPECT_EQ(written_last.find("\x1b[H\x1b[2J") != std::string::npos, c.redrawn) << c.name << ": " << written_last;
+        // One clear to begin with, then one redraw for each change, each before a chunk of its own.
+        const std::string clear = "\x1b[H\x1b[2J";
+        std::size_t redraws = 0;
+        for (std::size_t at = run.output.find(clear, 1); at != std::string::npos; at = run.output.find(clear, at + 1))
+            ++redraws;
+        EXPECT_EQ(redraws, c.changes.size()) << c.name << ": " << run.output;
         EXPECT_EQ(run.lines[0], ">abc") << c.name;
         EXPECT_EQ(run.line, 2) << c.name;
     }
@@ -496,7 +498,7 @@ TEST(ConsoleKeys, AStopBetweenTheWaitAndTheReadNeverLeavesTheReadToTheTerminalsL
     }
 }
 
-TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
+TEST(ConsoleRedraw, TwoChangesBeforeOneLookGetOneRedrawForTheLastSize) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};
     script.window_changes = {{1, 132, 43, false}, {1, 79, 24, false}};
@@ -507,7 +509,13 @@ TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
             wait_enter();
         },
         script);
-    EXPECT_EQ(run.output, "\x1b[H\x1b[2J>ab\r\n");
+    const std::string clear = "\x1b[H\x1b[2J";
+    ASSERT_TRUE(run.output.starts_with(clear + ">a" + clear)) << run.output;
+    EXPECT_EQ(run.output.find(clear, 2 * clear.size()), std::string::npos) << "one redraw";
+    // Made for 79x24: its last line is the 24th, of 79 blanks, and the typed line goes on after it.
+    EXPECT_NE(run.output.find("\x1b[24;1H" + std::string(79, ' ') + "\x1b[1;3Hb\r\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\x1b[25;1H"), std::string::npos) << run.output;
+    EXPECT_EQ(run.lines[0], ">ab");
 }
 
 TEST(ConsoleFailures, ATerminalThatRefusesItsModesStopsTheProgramAtStart) {
@@ -553,7 +561,8 @@ TEST(ConsoleKeys, FromAPipeNothingIsTimedAndTheEndOfInputEndsWhatIsHeld) {
 
 TEST(ConsoleFailures, AWaitForRoomThatASignalInterruptsIsMadeAgainAndTheOutputArrivesWhole) {
     // Output left non-blocking by another program is full at every write, and the wait for room is
-    // interrupted by a signal (a resize that leaves the window as it was) before it finds room.
+    // interrupted by a signal (the first time a resize that leaves the window as it was) before it
+    // finds room.
     for (const bool terminal : {true, false}) {
         const char* name = terminal ? "to a terminal" : "to a pipe";
         MemoryScript clean;
@@ -575,10 +584,20 @@ TEST(ConsoleFailures, AWaitForRoomThatASignalInterruptsIsMadeAgainAndTheOutputAr
         const MemoryRun run = run_script(body, busy);
         EXPECT_EQ(run.exit_status, 0) << name;
         EXPECT_EQ(run.error_report, "") << name;
-        EXPECT_EQ(run.output, expected.output) << name;
+        // To a terminal the resize is answered by a redraw of the same screen after the first send,
+        // written in a write of its own; the rest is the clean run's output.
+        const int redraws = terminal ? 1 : 0;
+        std::string output = run.output;
+        if (terminal) {
+            const std::size_t redraw = output.find("\x1b[H\x1b[2J", 1);
+            ASSERT_NE(redraw, std::string::npos) << name << ": no redraw after the resize";
+            output.erase(redraw, run.output.size() - expected.output.size());
+        }
+        EXPECT_EQ(output, expected.output) << name;
         EXPECT_EQ(run.lines, expected.lines) << name;
-        EXPECT_GT(run.writes, expected.writes) << name << ": the output was never full";
-        EXPECT_EQ(run.writable_waits, 2 * (run.writes - expected.writes)) << name << ": each wait made again once";
+        EXPECT_GT(run.writes, expected.writes + redraws) << name << ": the output was never full";
+        EXPECT_EQ(run.writable_waits, 2 * (run.writes - expected.writes - redraws))
+            << name << ": each wait made again once";
     }
 }
 
