@@ -68,19 +68,24 @@ void show_unfinished_line() {
     restore_and_exit(255);
 }
 
-// After a stop the screen is put back in the window as it is now; a resize alone writes only what the
-// terminal may have lost or laid out otherwise (follow_resize, output.hpp). What it writes goes out at
-// once, as before a wait: a signal is mostly noted while the program waits.
+// After a stop, and after every change of the window's size whatever the sizes, the screen is put
+// back in the window as it is now: a terminal may drop, cut or reflow what it shows on any change
+// (GNU screen and urxvt blank the window as it shrinks), and two changes that come before one look
+// (a shrink and a grow back) leave a size that tells nothing of them. Once a redraw is out the size is
+// looked at again: a window that changed while the redraw was on its way gets one made for its size.
 void redraw_after(bool continued, bool resized) {
     if (output.kind != OutputKind::terminal || (!continued && !resized)) return;
     int width = output.screen.width;
     int height = output.screen.height;
     platform.window_size(standard_output, &width, &height);
-    if (continued)
+    for (;;) {
         redraw(width, height);
-    else
-        follow_resize(width, height);
-    send_before_wait();
+        send_before_wait();
+        const int drawn_width = width;
+        const int drawn_height = height;
+        platform.window_size(standard_output, &width, &height);
+        if (output_failure() != 0 || (width == drawn_width && height == drawn_height)) return;
+    }
 }
 
 [[gnu::noinline]] void act_on_signals() {

@@ -98,8 +98,6 @@ void start_output(OutputKind kind, int width, int height) {
     output.plain.written_end = 0;
     output.plain.sent_end = 0;
     output.window_apart = false;
-    output.redrawn_width = 0;
-    output.redrawn_height = 0;
     reset_screen(output.screen, width, height);
 }
 
@@ -198,42 +196,6 @@ void draw(const Screen& shown) {
     platform.screen->cursor_to(shown.line, shown.column);
 }
 
-// Makes `laid_out` the window, driven apart from the screen: its size, its cursor and the cells in use
-// (a screen is mostly cells no window of that size uses).
-void take_window(const Screen& laid_out) {
-    Screen& window = output.window;
-    window.width = laid_out.width;
-    window.height = laid_out.height;
-    window.line = laid_out.line;
-    window.column = laid_out.column;
-    for (int line = 0; line < laid_out.height; ++line) {
-        std::memcpy(window.cells[line], laid_out.cells[line], static_cast<std::size_t>(laid_out.width));
-        window.wrapped[line] = laid_out.wrapped[line];
-    }
-    output.window_apart = true;
-}
-
-// True when a window showing `now` shows what a window of `laid_out`'s size shows of it.
-bool shows_the_same(const Screen& now, const Screen& laid_out) {
-    if (now.line != laid_out.line || now.column != laid_out.column) return false;
-    for (int line = 1; line <= now.height; ++line) {
-        for (int column = 1; column <= now.width; ++column) {
-            const unsigned char cell = now.cells[line - 1][column - 1];
-            const bool inside = line <= laid_out.height && column <= laid_out.width;
-            const unsigned char wanted = inside ? laid_out.cells[line - 1][column - 1] : ' ';
-            if (cell != wanted && !(is_blank_cell(cell) && is_blank_cell(wanted))) return false;
-        }
-    }
-    for (int line = 1; line <= laid_out.height; ++line) {
-        for (int column = 1; column <= laid_out.width; ++column) {
-            const bool inside = line <= now.height && column <= now.width;
-            const unsigned char cell = laid_out.cells[line - 1][column - 1];
-            if (!inside && !is_blank_cell(cell)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void put_erase_before_cursor() {
@@ -255,8 +217,6 @@ void put_erase_before_cursor() {
 
 void redraw(int window_width, int window_height) {
     const Screen& screen = output.screen;
-    output.redrawn_width = window_width;
-    output.redrawn_height = window_height;
     if (window_width >= screen.width && window_height >= screen.height) {
         output.window_apart = false;
         draw(screen);
@@ -264,30 +224,6 @@ void redraw(int window_width, int window_height) {
     }
     output.window_apart = true;
     lay_out(screen, output.window, window_width < screen.width ? window_width : screen.width, window_height);
-    draw(output.window);
-}
-
-void follow_resize(int window_width, int window_height) {
-    const Screen& screen = output.screen;
-    const bool holds_screen = window_width >= screen.width && window_height >= screen.height;
-    const bool redrawn_for_another =
-        output.redrawn_width != 0 && (window_width != output.redrawn_width || window_height != output.redrawn_height);
-    // A window laid out apart has been smaller than the screen since the last whole redraw.
-    if (holds_screen) {
-        if (output.window_apart || redrawn_for_another) redraw(window_width, window_height);
-        return;
-    }
-    // Laid out once: compared with what the window shows, then taken as the window, drawn or not.
-    static Screen laid_out;  // static: a screen is too large for the stack
-    lay_out(screen, laid_out, window_width < screen.width ? window_width : screen.width, window_height);
-    const bool shown_already =
-        !redrawn_for_another && shows_the_same(output.window_apart ? output.window : screen, laid_out);
-    take_window(laid_out);
-    // Every terminal shows what the window shows now, whatever it does with a resize: it is driven at
-    // its new size from here on, with nothing written.
-    if (shown_already) return;
-    output.redrawn_width = window_width;
-    output.redrawn_height = window_height;
     draw(output.window);
 }
 

@@ -38,14 +38,10 @@ struct OutputState {
     PlainLine plain;
     // A window smaller than the screen in either direction shows it laid out at its own size, kept
     // here and written to as the screen is, with the window's own wraps and scrolling (window_apart,
-    // from the first resize or redraw that finds it smaller until the next whole redraw); else the
-    // window shows the screen itself.
+    // from the redraw that finds it smaller until the next whole redraw); else the window shows the
+    // screen itself.
     Screen window;
     bool window_apart = false;
-    // The window the last redraw was made for (0 by 0 before the first): the terminal may have taken
-    // it in at another size, when the window changed again while it was on its way.
-    int redrawn_width = 0;
-    int redrawn_height = 0;
 };
 
 extern OutputState output;
@@ -80,19 +76,11 @@ int send_for_stop();
 // The error number of the first failed write or screen operation, 0 while none has failed.
 int output_failure();
 
-// Puts the screen back on a terminal whose window is window_width x window_height (after a stop, or a
-// resize that needs it): a window that holds the whole screen gets all of it; a smaller one the screen
-// laid out at its width (lay_out in screen.hpp: the lines wrapped, not cut, the cursor where the next
-// glyph goes), from then on driven at that size apart from the screen, so that what is typed wraps
-// and is taken back there as on a terminal that was always that size.
+// Puts the screen back on a terminal whose window is window_width x window_height (after a stop, or
+// any change of the window's size): a window that holds the whole screen gets all of it; a smaller one
+// the screen laid out at its width (lay_out in screen.hpp: the lines wrapped, not cut, the cursor where
+// the next glyph goes), from then on driven at that size apart from the screen, so that what is typed
+// wraps and is taken back there as on a terminal that was always that size.
 void redraw(int window_width, int window_height);
-
-// The window took a new size while the program was running. Writes nothing where every terminal shows
-// what it should already: a window that grows but was never smaller than the screen, or one that shows
-// at its new size exactly what the screen laid out at that size shows. Else redraws: the terminal may
-// have dropped, cut or reflowed what it showed, each in its own way. So once the window has been
-// smaller than the screen in either direction, the resize that makes it hold the whole screen again
-// redraws it; and a window resized again while a redraw was on its way gets one made for its size.
-void follow_resize(int window_width, int window_height);
 
 }  // namespace console_internal

@@ -293,3 +293,55 @@ TEST(WindowsEdition, CtrlCWhileOutputIsWrittenStopsAtTheNextStatementWith255) {
     const std::string ended = capture_screen(session)[static_cast<std::size_t>(line - 2)];
     EXPECT_TRUE(ended.starts_with("строка") && ended.ends_with("^C")) << ended;
 }
+
+// Running out of stack with standard error the console: the report reaches the console whatever stack
+// the fault's handler is left with (under wine about 10 KB, too little for the console's write), after
+// what was held for the screen.
+TEST(WindowsEdition, RunningOutOfStackIsTheStackReportOnTheConsoleToo) {
+    TmuxSession session =
+        start_tmux(held_until_released(program_command("fault_probe", edition_setting("TEST_PROBE_DIR")) + " stack"));
+    SessionGuard guard{session};
+    const std::string report = "Runtime error 202 at fault_probe.exe+0x";
+    EXPECT_TRUE(wait_for_text(session, report)) << testing::PrintToString(capture_screen(session));
+    release_pane(session);
+    EXPECT_EQ(wait_for_exit(session), 202);
+    const std::vector<std::string> screen = capture_screen(session);
+    ASSERT_FALSE(screen.empty());
+    const std::string& line = screen[0];
+    EXPECT_TRUE(line.starts_with("глубже" + report) && line.ends_with(".")) << line;
+}
+
+// A paste at a line program's prompt, under cmd: the program takes its first line and ends, and what
+// follows it in the paste is dropped with the keys the program did not read, as on a terminal; none of
+// it is left in the console's input for cmd to run once the program has ended.
+TEST(WindowsEdition, WhatAPasteHoldsPastTheLineIsNotRunByTheShellAfterTheEnd) {
+    const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
+    if (runner == nullptr || *runner == 0) GTEST_SKIP() << "cmd is Windows's: run under wine";
+    const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
+    std::string prompt = "Z:" + directory + ">";  // cmd's prompt in the programs' folder; Z: is the root
+    for (char& c : prompt)
+        if (c == '/') c = '\\';
+    TmuxSession session = start_tmux("cd '" + directory + "' && exec " + runner + " cmd");
+    SessionGuard guard{session};
+    const auto prompts = [&] { return occurrences(capture_all(session), prompt); };
+    ASSERT_TRUE(poll_until(std::chrono::seconds(60), [&] { return prompts() == 1; })) << "cmd showed no prompt";
+    send_keys(session, "heapsort.exe", true);
+    send_keys(session, "Enter");
+    EXPECT_EQ(wait_for_screen(session, heapsort_screen), padded(heapsort_screen));
+    const int prompts_before = prompts();  // heapsort's screen is cleared before it is written
+    send_keys(session, "строка\recho LEAK_ONE\r", true);
+    ASSERT_TRUE(poll_until(std::chrono::seconds(20), [&] { return prompts() > prompts_before; }))
+        << "heapsort never ended";
+    // A command of the test's own, typed once cmd is back: whatever the paste left would run before it.
+    send_keys(session, "echo END_MARK", true);
+    send_keys(session, "Enter");
+    const auto shown_alone = [&](const std::string& text) {
+        for (const std::string& line : capture_all(session))
+            if (line == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(poll_until(std::chrono::seconds(20), [&] { return shown_alone("END_MARK"); }))
+        << testing::PrintToString(capture_all(session));
+    EXPECT_EQ(occurrences(capture_all(session), "LEAK_ONE"), 0) << testing::PrintToString(capture_all(session));
+    EXPECT_EQ(occurrences(capture_all(session), "строка"), 1) << testing::PrintToString(capture_all(session));
+}

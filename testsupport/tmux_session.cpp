@@ -241,6 +241,21 @@ void resize_pane(const TmuxSession& session, int width, int height) {
     tmux(session, {"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
+void resize_pane_blanking(const TmuxSession& session, const std::vector<std::pair<int, int>>& sizes) {
+    // One command line of tmux's, its commands run back to back: what the program writes in answer to
+    // any of the sizes is read only after the last. send-keys -R resets the pane's terminal, which
+    // blanks it.
+    std::vector<std::string> commands;
+    for (const auto& [width, height] : sizes) {
+        for (const std::string& word : {std::string("resize-window"), std::string("-x"), std::to_string(width),
+                                        std::string("-y"), std::to_string(height), std::string(";")})
+            commands.push_back(word);
+    }
+    commands.emplace_back("send-keys");
+    commands.emplace_back("-R");
+    tmux(session, commands);
+}
+
 void copy_output(const TmuxSession& session, const std::string& path) {
     if (path.empty())
         tmux(session, {"pipe-pane"});

@@ -101,6 +101,11 @@ std::string terminal_settings(const TmuxSession& session);
 // Resizes the pane (its window) to width x height, as a user dragging the terminal's corner would.
 void resize_pane(const TmuxSession& session, int width, int height);
 
+// Resizes the pane to each of `sizes` (width, height) in turn and then blanks it, the cursor at its top
+// left, before anything the program writes in answer is shown: a terminal that loses what it shows on
+// a change of size (GNU screen and urxvt may blank the window as it shrinks).
+void resize_pane_blanking(const TmuxSession& session, const std::vector<std::pair<int, int>>& sizes);
+
 // From now on appends every byte the program writes to the pane to the file `path`; "" stops it.
 void copy_output(const TmuxSession& session, const std::string& path);
 

@@ -45,6 +45,7 @@ struct StandIn {
     bool interrupted = false;            // the write now being tried was interrupted once already
     bool found_busy = false;             // the write now being tried found the output full once already
     bool room_wait_interrupted = false;  // the wait for room now being made was interrupted once already
+    bool room_wait_resized = false;      // a wait for room has been interrupted by a resize
 #if STAND_IN_POSIX_CALLS
     termios modes[2]{};  // of standard input and output, as the console last set them
     sigset_t blocked{};  // the signal mask, as the console last set it
@@ -112,9 +113,15 @@ bool chunk_used_up() {
            stand_in.position >= stand_in.script.chunks[stand_in.chunk].size();
 }
 
-// The window takes its new size.
+// The window takes its new size; what it showed stays where it still fits, unless the terminal blanks
+// it (reset_screen leaves it blank, the cursor at its top left).
 void resize_window(int width, int height) {
-    resize_terminal(stand_in.terminal, width, height);
+    if (stand_in.script.blanks_on_resize) {
+        reset_screen(stand_in.terminal.screen, width, height);
+        for (bool& wrapped : stand_in.terminal.wrapped) wrapped = false;
+    } else {
+        resize_terminal(stand_in.terminal, width, height);
+    }
     stand_in.script.width = width;
     stand_in.script.height = height;
 }
@@ -214,6 +221,8 @@ std::ptrdiff_t fake_write(int fd, const void* data, std::size_t count) {
     stand_in.output.append(bytes, count);
     if (stand_in.script.screen_is_terminal)
         for (std::size_t i = 0; i < count; ++i) receive_byte(stand_in.terminal, static_cast<unsigned char>(bytes[i]));
+    for (const QuietWindowChange& change : stand_in.script.quiet_window_changes)
+        if (change.write == stand_in.writes) resize_window(change.width, change.height);
     return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -252,7 +261,8 @@ int fake_wait_for_room(int) {
     ++stand_in.writable_waits;
     if (stand_in.script.interrupted_room_waits && !stand_in.room_wait_interrupted) {
         stand_in.room_wait_interrupted = true;
-        signal_notes.resized_pending = 1;
+        if (!stand_in.room_wait_resized) signal_notes.resized_pending = 1;
+        stand_in.room_wait_resized = true;
         errno = EINTR;
         return -1;
     }

@@ -35,9 +35,22 @@ struct WindowChange {
     bool stopped;
 };
 
+// The window takes width x height just after the `write`-th write to standard output (from 1) has gone
+// out, and no signal tells the program: only a look at the window's size finds it (a Windows console
+// reports a change of its buffer's size, not of its window's alone).
+struct QuietWindowChange {
+    int write;
+    int width;
+    int height;
+};
+
 struct MemoryScript {
     std::vector<std::string> chunks;
     std::vector<WindowChange> window_changes;
+    std::vector<QuietWindowChange> quiet_window_changes;
+    // The terminal blanks its window and puts the cursor at its top left at every change of size, as
+    // GNU screen and urxvt may; else it keeps what still fits.
+    bool blanks_on_resize = false;
     int width = 80;
     int height = 25;
     bool keys_from_terminal = true;   // false: from a pipe, where nothing is timed
@@ -47,8 +60,9 @@ struct MemoryScript {
     bool short_writes = false;        // every write takes only half of what it is given
     bool interrupted_writes = false;  // every write is interrupted (EINTR) once before it goes through
     bool busy_writes = false;         // every write finds the output full (EAGAIN) once before it goes through
-    // Every wait for room after a full output is interrupted (EINTR) once, by a resize that leaves the
-    // window as it was, before it finds room.
+    // Every wait for room after a full output is interrupted (EINTR) once before it finds room: the
+    // first of the run by a resize that leaves the window as it was, which the console answers with a
+    // redraw, the others by an interruption alone.
     bool interrupted_room_waits = false;
     int error_write_error = 0;        // every write to standard error fails with this error number (0: none)
     bool short_error_writes = false;  // every write to standard error takes only half of what it is given

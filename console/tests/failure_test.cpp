@@ -34,7 +34,8 @@ TEST(ConsoleFailures, ATerminalThatRefusesItsModesStopsTheProgramAtStart) {
 
 TEST(ConsoleFailures, AWaitForRoomThatASignalInterruptsIsMadeAgainAndTheOutputArrivesWhole) {
     // Output left non-blocking by another program is full at every write, and the wait for room is
-    // interrupted by a signal (a resize that leaves the window as it was) before it finds room.
+    // interrupted by a signal (the first time a resize that leaves the window as it was) before it
+    // finds room.
     for (const bool terminal : {true, false}) {
         const char* name = terminal ? "to a terminal" : "to a pipe";
         MemoryScript clean;
@@ -56,10 +57,20 @@ TEST(ConsoleFailures, AWaitForRoomThatASignalInterruptsIsMadeAgainAndTheOutputAr
         const MemoryRun run = run_script(body, busy);
         EXPECT_EQ(run.exit_status, 0) << name;
         EXPECT_EQ(run.error_report, "") << name;
-        EXPECT_EQ(run.output, expected.output) << name;
+        // To a terminal the resize is answered by a redraw of the same screen after the first send,
+        // written in a write of its own; the rest is the clean run's output.
+        const int redraws = terminal ? 1 : 0;
+        std::string output = run.output;
+        if (terminal) {
+            const std::size_t redraw = output.find("\x1b[H\x1b[2J", 1);
+            ASSERT_NE(redraw, std::string::npos) << name << ": no redraw after the resize";
+            output.erase(redraw, run.output.size() - expected.output.size());
+        }
+        EXPECT_EQ(output, expected.output) << name;
         EXPECT_EQ(run.lines, expected.lines) << name;
-        EXPECT_GT(run.writes, expected.writes) << name << ": the output was never full";
-        EXPECT_EQ(run.writable_waits, 2 * (run.writes - expected.writes)) << name << ": each wait made again once";
+        EXPECT_GT(run.writes, expected.writes + redraws) << name << ": the output was never full";
+        EXPECT_EQ(run.writable_waits, 2 * (run.writes - expected.writes - redraws))
+            << name << ": each wait made again once";
     }
 }
 

@@ -241,23 +241,21 @@ TEST(ConsoleRedraw, GrownBackTheWindowShowsTheScreenOfARunNeverResized) {
     }
 }
 
-TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
-    // A terminal may reflow what it shows when it shrinks, each its own way, even where nothing was
-    // lost: once the window has been smaller in either direction, the screen is put back whole when
-    // it holds the screen again. A window that only grew writes nothing.
+TEST(ConsoleRedraw, EveryChangeOfSizeRedrawsTheWindow) {
+    // A terminal may blank, cut or reflow what it shows on any change of size, each its own way, even
+    // where nothing was lost: whatever the sizes, the screen is put back after every change.
     struct Case {
         const char* name;
         std::vector<WindowChange> changes;
-        bool redrawn;
     };
     const Case cases[] = {
-        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}, true},
-        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}, true},
-        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}, true},
-        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}, true},
-        {"only grown", {{1, 132, 43, false}}, false},
-        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}, false},
-        {"shrunk, not grown back", {{1, 79, 24, false}}, false},
+        {"narrower by one, grown back", {{1, 79, 25, false}, {2, 80, 25, false}}},
+        {"lower by one, grown back", {{1, 80, 24, false}, {2, 80, 25, false}}},
+        {"both, grown back larger", {{1, 79, 24, false}, {2, 100, 30, false}}},
+        {"shrunk and grown back while stopped", {{1, 60, 15, true}, {2, 80, 25, false}}},
+        {"only grown", {{1, 132, 43, false}}},
+        {"grown, then back to its size", {{1, 132, 43, false}, {2, 80, 25, false}}},
+        {"shrunk, not grown back", {{1, 79, 24, false}}},
     };
     for (const Case& c : cases) {
         MemoryScript script;
@@ -270,8 +268,12 @@ TEST(ConsoleRedraw, OnceSmallerThanTheScreenTheWindowGrownBackIsRedrawnWhole) {
                 wait_enter();
             },
             script);
-        const std::string written_last = run.output.substr(run.output.find('b'));
-        EXPECT_EQ(written_last.find("\x1b[H\x1b[2J") != std::string::npos, c.redrawn) << c.name << ": " << written_last;
+        // One clear to begin with, then one redraw for each change, each before a chunk of its own.
+        const std::string clear = "\x1b[H\x1b[2J";
+        std::size_t redraws = 0;
+        for (std::size_t at = run.output.find(clear, 1); at != std::string::npos; at = run.output.find(clear, at + 1))
+            ++redraws;
+        EXPECT_EQ(redraws, c.changes.size()) << c.name << ": " << run.output;
         EXPECT_EQ(run.lines[0], ">abc") << c.name;
         EXPECT_EQ(run.line, 2) << c.name;
     }
@@ -292,7 +294,7 @@ TEST(ConsoleRedraw, AfterARedrawAWindowOfAnotherSizeIsRedrawnForItsOwn) {
     EXPECT_EQ(run.line, 22);
 }
 
-TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
+TEST(ConsoleRedraw, TwoChangesBeforeOneLookGetOneRedrawForTheLastSize) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};
     script.window_changes = {{1, 132, 43, false}, {1, 79, 24, false}};
@@ -303,5 +305,11 @@ TEST(ConsoleRedraw, AResizeAloneWritesNothing) {
             wait_enter();
         },
         script);
-    EXPECT_EQ(run.output, "\x1b[H\x1b[2J>ab\r\n");
+    const std::string clear = "\x1b[H\x1b[2J";
+    ASSERT_TRUE(run.output.starts_with(clear + ">a" + clear)) << run.output;
+    EXPECT_EQ(run.output.find(clear, 2 * clear.size()), std::string::npos) << "one redraw";
+    // Made for 79x24: its last line is the 24th, of 79 blanks, and the typed line goes on after it.
+    EXPECT_NE(run.output.find("\x1b[24;1H" + std::string(79, ' ') + "\x1b[1;3Hb\r\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("\x1b[25;1H"), std::string::npos) << run.output;
+    EXPECT_EQ(run.lines[0], ">ab");
 }

@@ -46,6 +46,7 @@ struct StandInConsole {
     unsigned input_code_page = 437;
     unsigned output_code_page = 437;
     bool refuses_modes = false;
+    int input_discards[3] = {};             // FlushConsoleInputBuffer calls, by descriptor
     std::vector<std::string> cursor_moves;  // "x,y" of every SetConsoleCursorPosition
     std::u16string text;                    // every unit written to standard output's console
     std::u16string errors;                  // to standard error's
@@ -133,6 +134,11 @@ bool set_output_code_page(unsigned code_page) {
     return true;
 }
 
+bool discard_input(Handle console) {
+    ++stand_in.input_discards[fd_of(console)];
+    return true;
+}
+
 int last_error() { return EIO; }
 
 constexpr windows_console::ConsoleCalls stand_in_calls = {
@@ -147,6 +153,7 @@ constexpr windows_console::ConsoleCalls stand_in_calls = {
     .output_code_page = output_code_page,
     .set_input_code_page = set_input_code_page,
     .set_output_code_page = set_output_code_page,
+    .discard_input = discard_input,
     .last_error = last_error,
 };
 
@@ -336,6 +343,17 @@ TEST(WindowsConsole, ModesAndCodePagesAreSetForTheProgramAndPutBack) {
     start_stand_in();
     stand_in.refuses_modes = true;
     EXPECT_EQ(windows_console::enter_console_modes(true, true), EIO) << "a console that refuses its modes";
+}
+
+TEST(WindowsConsole, TheKeysAKeyboardConsoleStillHoldsAreDroppedOnTheWayOut) {
+    for (const bool input_console : {true, false}) {
+        start_stand_in();
+        ASSERT_EQ(windows_console::enter_console_modes(input_console, true), 0);
+        EXPECT_EQ(stand_in.input_discards[0], 0) << "nothing dropped while the program runs";
+        windows_console::give_back_console_modes();
+        EXPECT_EQ(stand_in.input_discards[0], input_console ? 1 : 0) << (input_console ? "console" : "pipe");
+        EXPECT_EQ(stand_in.input_discards[1] + stand_in.input_discards[2], 0);
+    }
 }
 
 TEST(WindowsConsole, TheWindowSizeIsTheWindowsNotTheBuffers) {

@@ -56,6 +56,7 @@ unsigned input_code_page() { return GetConsoleCP(); }
 unsigned output_code_page() { return GetConsoleOutputCP(); }
 bool set_input_code_page(unsigned code_page) { return SetConsoleCP(code_page) != 0; }
 bool set_output_code_page(unsigned code_page) { return SetConsoleOutputCP(code_page) != 0; }
+bool discard_input(Handle console) { return FlushConsoleInputBuffer(console) != 0; }
 int last_error() { return error_number(GetLastError()); }
 
 }  // namespace
@@ -72,6 +73,7 @@ constexpr ConsoleCalls native_console_calls = {
     .output_code_page = output_code_page,
     .set_input_code_page = set_input_code_page,
     .set_output_code_page = set_output_code_page,
+    .discard_input = discard_input,
     .last_error = last_error,
 };
 

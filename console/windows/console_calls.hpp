@@ -1,6 +1,6 @@
-// console_calls.hpp: the Win32 console calls the Windows platform makes to show the screen and to set
-// the console's modes and code pages, as one record of plain function pointers: the Windows files' own
-// table, which no shared file sees.
+// console_calls.hpp: the Win32 console calls the Windows platform makes to show the screen, to set the
+// console's modes and code pages and to drop its unread keys, as one record of plain function pointers:
+// the Windows files' own table, which no shared file sees.
 //
 // Free of windows.h, like key_events.hpp: the Windows edition fills the record with the real calls
 // (console_calls.cpp), and a test on any system puts a stand-in in its place that keeps a console's
@@ -41,6 +41,7 @@ struct ConsoleCalls {
     unsigned (*output_code_page)();                         // GetConsoleOutputCP
     bool (*set_input_code_page)(unsigned code_page);        // SetConsoleCP
     bool (*set_output_code_page)(unsigned code_page);       // SetConsoleOutputCP
+    bool (*discard_input)(Handle console);                  // FlushConsoleInputBuffer
     int (*last_error)();                                    // the last failure's error number (EIO when unknown)
 };
 

@@ -37,8 +37,11 @@ std::uint32_t program_input_mode(std::uint32_t original) {
 
 bool input_modes_saved() { return modes.input_saved; }
 
+// The keys not read go first: the lines of a paste past the one the program took would be read by the
+// shell once the program has ended, and run as its commands.
 void give_back_console_modes() {
     output_in_program_mode = false;
+    if (modes.input_saved) console_calls.discard_input(console_calls.standard_handle(input_fd));
     if (modes.output_saved) console_calls.set_mode(console_calls.standard_handle(output_fd), modes.output_original);
     if (modes.input_saved) console_calls.set_mode(console_calls.standard_handle(input_fd), modes.input_original);
     if (modes.output_code_page != 0) console_calls.set_output_code_page(modes.output_code_page);

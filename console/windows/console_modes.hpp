@@ -19,7 +19,8 @@ int enter_console_modes(bool input_console, bool output_console);
 // Puts the program's modes back (after they were given back); false where a console refused its mode.
 bool enter_program_modes();
 
-// Puts the saved modes and code pages back; safe to call twice.
+// Drops the keys standard input's console holds unread, so that none reaches the shell the program
+// was started from, and puts the saved modes and code pages back; safe to call twice.
 void give_back_console_modes();
 
 // True while standard output is a console in the program's mode, where a line feed keeps the column

@@ -1,6 +1,6 @@
 // The Windows platform's events: Ctrl+C and Ctrl+Break through a console control handler, the wait
-// for keys beside them, the exceptions (a stack that runs out, a crash), and the program's modes put
-// back after a stop.
+// for keys beside them, the exceptions (a stack that runs out, a crash, with the thread that writes the
+// stack's report), and the program's modes put back after a stop.
 //
 // The modes and code pages found at start (console_modes.hpp) are saved once and put back on every way
 // out: the normal end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The control
@@ -25,6 +25,33 @@ struct EventsState {
 EventsState events;
 
 constexpr ULONG stack_left_for_the_report = 64 * 1024;
+constexpr SIZE_T reporter_stack_size = SIZE_T{256} * 1024;
+
+// The stack's report is written by a thread of its own, made at start and woken by the fault's
+// handler: the handler runs on what the stack guarantee left of the stack that ran out, which wine cuts
+// to about 10 KB, too little for a console's write. The handler itself needs only the room to note the
+// instruction, set the event and wait.
+struct StackReporterState {
+    HANDLE wake = nullptr;    // set by the handler once `instruction` is noted
+    HANDLE thread = nullptr;  // the reporter; null where it could not be made, and the handler reports
+    DWORD thread_id = 0;
+    std::uintptr_t instruction = 0;  // the instruction that found the stack used up
+};
+
+StackReporterState stack_reporter;
+
+DWORD WINAPI report_stack_overflow(void*) {
+    WaitForSingleObject(stack_reporter.wake, INFINITE);
+    stack_overflow_stop(stack_reporter.instruction);
+}
+
+// Made before the handler goes in; without it the handler reports on what stack it has.
+void make_stack_reporter() {
+    stack_reporter.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (stack_reporter.wake == nullptr) return;
+    stack_reporter.thread = CreateThread(nullptr, reporter_stack_size, report_stack_overflow, nullptr,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, &stack_reporter.thread_id);
+}
 
 BOOL WINAPI on_control(DWORD event) {
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
@@ -37,11 +64,17 @@ BOOL WINAPI on_control(DWORD event) {
     return FALSE;
 }
 
-// Running out of stack is the 202 stop; the vectored handler runs on the room the stack guarantee kept.
+// Running out of stack is the 202 stop, made by the reporter while the thread that ran out waits (the
+// reporter ends the process); the vectored handler runs on the room the stack guarantee kept.
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
-    if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
-        stack_overflow_stop(reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress));
-    return EXCEPTION_CONTINUE_SEARCH;
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW) return EXCEPTION_CONTINUE_SEARCH;
+    const auto instruction = reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress);
+    if (stack_reporter.thread != nullptr && GetCurrentThreadId() != stack_reporter.thread_id) {
+        stack_reporter.instruction = instruction;
+        SetEvent(stack_reporter.wake);
+        WaitForSingleObject(stack_reporter.thread, INFINITE);
+    }
+    stack_overflow_stop(instruction);
 }
 
 // Any other fault ends the program as Windows ends it, with the console given back first.
@@ -131,6 +164,7 @@ void let_signals() {}
 int guard_stack() {
     ULONG guarantee = stack_left_for_the_report;
     if (!SetThreadStackGuarantee(&guarantee)) return ENOMEM;
+    make_stack_reporter();
     if (AddVectoredExceptionHandler(1, on_exception) == nullptr) return ENOMEM;
     return 0;
 }

@@ -68,10 +68,15 @@ class TerminalPathsOfEachProgram : public testing::TestWithParam<ProgramCase> {}
 // keys and one that reads a line.
 class EverySignalThatEndsAProgram : public testing::TestWithParam<ProgramCase> {};
 
+// Resizes of a terminal that blanks its window at every change of size, on one program of each kind.
+class ResizesOfABlankingTerminal : public testing::TestWithParam<ProgramCase> {};
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Programs, TerminalPathsOfEachProgram, testing::ValuesIn(suite_programs), NamedByProgram{});
 INSTANTIATE_TEST_SUITE_P(KeysAndLine, EverySignalThatEndsAProgram,
+                         testing::Values(suite_program("heapsort"), suite_program("hashprobe")), NamedByProgram{});
+INSTANTIATE_TEST_SUITE_P(KeysAndLine, ResizesOfABlankingTerminal,
                          testing::Values(suite_program("heapsort"), suite_program("hashprobe")), NamedByProgram{});
 
 TEST_P(TerminalPathsOfEachProgram, NormalEndGivesTheTerminalBack) {
@@ -184,20 +189,48 @@ TEST_P(TerminalPathsOfEachProgram, ResizesWhileWaitingChangeNothing) {
     send_keys(recorded.session, program.reads_line ? "x" : "2", true);
     EXPECT_TRUE(wait_for_text(recorded.session, program.reads_line ? "x" : "Просмотр", 10s)) << program.name;
     copy_output(recorded.session, "");
-    // What the program wrote since the resizes began is the echo of that one key and nothing else,
-    // unless it saw the window at 79x24 before it grew back (a terminal may reflow what it shows
-    // as it shrinks), or the 24-line window left out the cursor's line: then the screen was put
-    // back too, last of all whole, with the cursor where it was.
+    // What the program wrote since the resizes began: the screen put back after them (a terminal may
+    // blank, cut or reflow what it shows on any change of size), last of all whole, with the cursor
+    // where it was, then the echo of that one key.
     const std::string output = read_whole_file(written);
     const std::string back = "\x1b[" + std::to_string(cursor.second) + ";" + std::to_string(cursor.first) + "Hx";
-    const bool put_back = output.starts_with("\x1b[H\x1b[2J") && output.ends_with(back);
-    if (program.reads_line && cursor.second <= 24) {
-        EXPECT_TRUE(output == "x" || put_back) << program.name << ": " << output;
-    } else if (program.reads_line) {
-        EXPECT_TRUE(put_back) << program.name;
+    if (program.reads_line) {
+        EXPECT_TRUE(output.starts_with("\x1b[H\x1b[2J") && output.ends_with(back)) << program.name << ": " << output;
     }
     send_keys(recorded.session, program.finishing_keys, true);
     expect_end(recorded, "exit 0", program.name);
+}
+
+TEST_P(ResizesOfABlankingTerminal, TheScreenComesBackWhateverTheSizes) {
+    // Each case blanks the window after its changes, before the program's answer is shown: only what
+    // the program writes afterwards puts the screen back. A shrink that loses nothing, a grow, and a
+    // shrink and grow back that leave the size as it was are no less a change.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    const Case cases[] = {
+        {"shrunk, the screen still fitting", {{59, 14}}},
+        {"grown", {{132, 43}}},
+        {"shrunk and grown back at once", {{60, 15}, {80, 25}}},
+    };
+    const ProgramCase& program = GetParam();
+    for (const Case& c : cases) {
+        const std::string label = std::string(program.name) + ", " + c.name;
+        const Recorded recorded = start_recorded(program.name);
+        const std::vector<std::string> screen = capture_screen(recorded.session);
+        const auto [column, line] = cursor_position(recorded.session);
+        resize_pane_blanking(recorded.session, c.sizes);
+        const auto [width, height] = c.sizes.back();
+        // The window shows the lines that end with the cursor's, none of them wider than the window.
+        const int top = line > height ? line - height + 1 : 1;
+        const std::vector<std::string> part = window_part(padded(screen, height), top, 1, width, height);
+        ASSERT_LE(column, width) << label;
+        for (const std::string& row : screen) ASSERT_LE(static_cast<int>(characters_of(row).size()), width) << label;
+        expect_screen_and_cursor(recorded.session, padded(part, height), std::make_pair(column, line - top + 1), label);
+        send_keys(recorded.session, program.finishing_keys, true);
+        expect_end(recorded, "exit 0", label);
+    }
 }
 
 TEST_P(EverySignalThatEndsAProgram, RestoresTheModeAndEndsByIt) {
