@@ -56,12 +56,25 @@ const lacking = {
     newDocumentScript: "classic WebDriver runs no script before a page's own (evaluateOnNewDocument): nothing a " +
                        'page reads at its start, such as navigator.platform, can be made to differ',
     // A test reads the clipboard by clipboardText() instead, in every engine.
+    scripting: "classic WebDriver has no command to turn a page's scripts off",
     clipboardRead: "a script's read of the clipboard waits for the user to choose Paste in WebKit's menu, which " +
                    'WebDriver cannot press: it never ends',
   },
 };
 export function engineLacks(feature, name = engine) {
   return lacking[name]?.[feature];
+}
+
+// What the driver answers when it cannot do `action` (a call of the tab's: an emulation, a setting), or
+// '' once it has done it: the reason a test skips with is the driver's own, asked each run.
+export async function driverRefusal(action) {
+  try {
+    await action();
+    return '';
+  } catch (error) {
+    if (!/not supported|unsupported|unknown command|lacks|cannot|has no/i.test(`${error.name} ${error.message}`)) throw error;
+    return error.message.split('\n')[0];
+  }
 }
 
 // The first executable file of `names`, each a path or a name looked up on PATH, or undefined.
@@ -213,6 +226,14 @@ export async function openPage(browser, url) {
   });
   await tab.goto(url, {waitUntil: 'load', timeout: startDeadlineMs});
   return {tab, seen};
+}
+
+// Makes the tab see forced colours (Windows' high contrast), which only the DevTools protocol's
+// emulation does: puppeteer's own emulation of media features leaves it out.
+export async function emulateForcedColours(tab) {
+  if (typeof tab.createCDPSession !== 'function') throw new Error(engineLacks('mediaType'));
+  const session = await tab.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
 }
 
 // The system clipboard as a user meets it, the same in every engine: what a paste gives, and a copy.

@@ -24,8 +24,9 @@ test('a keyboard alone reaches every program and Run again, and leaves the scree
       document.body.append(stop);
     });
     // The list first; with no program running the terminal passes Tab on.
-    assert.deepEqual(await focusWalk(tab, 'Tab', programOrder.length + 3),
-                     [...programOrder, 'copy-screen', 'terminal', 'after-page'], 'Tab from the start of the page');
+    assert.deepEqual(await focusWalk(tab, 'Tab', programOrder.length + 4),
+                     ['skip-to-screen', ...programOrder, 'copy-screen', 'terminal', 'after-page'],
+                     'Tab from the start of the page');
     assert.deepEqual(await focusWalk(tab, 'Shift+Tab', 2), ['terminal', 'copy-screen'],
                      'Shift+Tab back over the idle terminal');
 
@@ -91,5 +92,77 @@ test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+
     statusOnce(ended, 255);
     assertScreen(ended, withEcho(heapsort.screen, heapsort.cursor[1], 'd^C').screen, [1, heapsort.cursor[1] + 1],
                  'after the Ctrl+C button');
+  });
+});
+
+// A phone's keyboard or an input method: a keydown whose keyCode is 229 and the text in an input event
+// of its own, in the same task, a later one, or after the key's release. The events are made in the page,
+// as no driver makes such a key; each case types its character once, then Enter ends the line.
+test('text that comes after a keydown of keyCode 229 is typed once, whenever it comes', async () => {
+  const cases = [
+    {name: 'in the same task as the keydown', when: 'same task', text: 'ж'},
+    {name: 'in a later task than the keydown', when: 'later task', text: 'ю'},
+    {name: 'after the key is released', when: 'after release', text: 'я'},
+  ];
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    let echo = '';
+    for (const c of cases) {
+      await tab.evaluate(async (text, when) => {
+        const area = window.algorithmScreens.terminal.textarea;
+        const key = (type) => {
+          const event = new KeyboardEvent(type, {key: 'Unidentified', bubbles: true, cancelable: true, composed: true});
+          Object.defineProperty(event, 'keyCode', {get: () => 229});
+          area.dispatchEvent(event);
+        };
+        const input = () => {
+          area.value += text;
+          area.dispatchEvent(new InputEvent('input', {data: text, inputType: 'insertText', bubbles: true,
+                                                      composed: true}));
+        };
+        const laterTask = () => new Promise((resolve) => setTimeout(resolve, 30));
+        key('keydown');
+        if (when === 'same task') input();
+        await laterTask();
+        if (when === 'later task') input();
+        key('keyup');
+        if (when === 'after release') input();
+        await laterTask();
+      }, c.text, c.when);
+      echo += c.text;
+      const {screen, cursor} = withEcho(heapsort.screen, heapsort.cursor[1], echo);
+      assertScreen(await waitForScreen(tab, screen, cursor), screen, cursor, c.name);
+    }
+    await press(tab, 'Enter');
+    statusOnce(await waitForStatus(tab), 0);
+  });
+});
+
+// The link that comes first takes the keys to the screen: to the program there, or to the idle
+// terminal, from which Tab goes on as before.
+test('the first stop of Tab is a link that takes the keys to the screen', async () => {
+  const {screen, cursor} = {screen: heapsort.screen, cursor: heapsort.cursor};
+  await withPage(pageUrl, async (tab) => {
+    await press(tab, 'Tab');
+    assert.equal(await focused(tab), 'skip-to-screen');
+    const link = await tab.$eval('#skip-to-screen', (element) => {
+      const box = element.getBoundingClientRect();
+      return {text: element.textContent, inView: box.top >= 0 && box.bottom <= innerHeight && box.width > 0,
+              box: JSON.stringify(box), innerHeight};
+    });
+    assert.deepEqual({text: link.text, inView: link.inView}, {text: 'Skip to the screen', inView: true},
+                     `the link, once it has the focus: ${link.box} in ${link.innerHeight}`);
+    await press(tab, 'Enter');
+    assert.equal(await focused(tab), 'terminal', 'the link followed by Enter');
+    await tab.focus('button[data-program="heapsort"]');
+    await press(tab, 'Enter');
+    await waitForScreen(tab, screen, cursor);
+    await focusWalk(tab, 'Shift+Tab', programOrder.length + 2);
+    assert.equal(await focused(tab), 'skip-to-screen');
+    await press(tab, 'Enter');
+    await tab.keyboard.type('ab');
+    const typed = withEcho(screen, cursor[1], 'ab');
+    assertScreen(await waitForScreen(tab, typed.screen, typed.cursor), typed.screen, typed.cursor,
+                 'typed after the link took the keys to the running program');
   });
 });

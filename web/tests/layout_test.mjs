@@ -38,3 +38,45 @@ test('all 80 columns are in view from a 320-pixel phone to a 4K monitor, the lis
     });
   }
 });
+
+// A page that a translation made right to left (dir="rtl" on the document): the screen stays left to
+// right and in view, and nothing scrolls sideways.
+test('in a right-to-left page the screen stays left to right, in view, and nothing scrolls sideways', async () => {
+  await withProgram('heapsort', async (tab) => {
+    await tab.setViewport({width: 1024, height: 768});
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    await tab.evaluate(() => {
+      document.documentElement.dir = 'rtl';
+    });
+    await nextFrames(tab);
+    const shown = await measureScreen(tab);
+    const sideways = await tab.evaluate(() => {
+      const section = document.getElementById('terminal').closest('section');
+      return {section: section.scrollWidth - section.clientWidth,
+              direction: getComputedStyle(document.querySelector('.xterm-rows')).direction};
+    });
+    assert.deepEqual(sideways, {section: 0, direction: 'ltr'}, "the screen's section");
+    assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways: ${shown.pageWidth} wide in ${shown.width}`);
+    assert.ok(shown.left >= 0 && shown.right <= shown.width, `the rows' text, ${shown.left} to ${shown.right}`);
+  });
+});
+
+// The reader's zoom makes the screen's text larger with it: a window of 1280 CSS pixels at 100% is
+// one of 640 at 200%, where the text is at least 0.95 of its size at 100% (1.9 times as large on the
+// glass), and the 80 columns still fit there and at 320 (400% zoom), with no sideways scroll.
+test("the screen's text grows with the reader's zoom, its 80 columns still in view", async () => {
+  const sizes = {};
+  for (const width of [1280, 640, 320]) {
+    await withProgram('heapsort', async (tab) => {
+      await tab.setViewport({width, height: Math.round(width * 0.8)});
+      await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+      await nextFrames(tab);
+      const shown = await measureScreen(tab);
+      sizes[width] = shown.fontSize;
+      assert.ok(shown.pageWidth <= shown.width, `the page scrolls sideways at ${width}: ${shown.pageWidth} wide`);
+      assert.ok(shown.screen.right <= shown.width && shown.screen.left >= 0,
+                `the screen, ${shown.screen.left} to ${shown.screen.right}, at ${width}`);
+    });
+  }
+  assert.ok(sizes[640] >= 0.95 * sizes[1280], `the text at 640 CSS px, ${sizes[640]} px, at 1280 ${sizes[1280]} px`);
+});

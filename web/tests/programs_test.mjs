@@ -166,7 +166,10 @@ test('Ctrl+C ends a program at once with ^C and status 255', async () => {
 test('the page chooses, runs and runs again, with its screen in the page as text', async () => {
   await withPage(pageUrl, async (tab) => {
     assert.deepEqual((await readScreen(tab)).screen, padded([]), 'nothing runs before a choice');
+    const hint = () => tab.$eval('#screen-hint', (line) => (line.getClientRects().length > 0 ? line.textContent : ''));
+    assert.equal(await hint(), 'Choose a program to start it here.', 'the line on the screen before a choice');
     await tab.click('button[data-program="heapsort"]');
+    assert.equal(await hint(), '', 'the line once a program is chosen');
     assertScreen(await waitForScreen(tab, heapsort.screen, heapsort.cursor), heapsort.screen, heapsort.cursor,
                  'once chosen');
     assert.deepEqual(await waitForRows(tab, padded(heapsort.screen)), padded(heapsort.screen),

@@ -3,10 +3,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { engineLacks } from './browser.mjs';
+import { driverRefusal, emulateForcedColours, engine, engineLacks } from './browser.mjs';
 import { printedRuns } from './pdf_text.mjs';
-import { deadlineMs, heapsort, measureScreen, nextFrames, padded, press, programOrder, statusOnce, waitForRows,
-  waitForScreen, waitForStatus, withEcho, withProgram } from './page_support.mjs';
+import { deadlineMs, expected, heapsort, measureScreen, nextFrames, padded, pageUrl, press, programOrder, statusOnce,
+  waitForRows, waitForScreen, waitForStatus, withEcho, withPage, withProgram } from './page_support.mjs';
 
 // What the tests ask of the browser beyond driving a page, one engine's way each.
 
@@ -191,5 +191,93 @@ test('printed, the rows are black on white and the text of the page is on the pa
     const printed = bare(runs.map((run) => run.text).join(''));
     assert.ok(printed.includes(bare(intro)), "the page's text on the paper");
     for (const name of programOrder) assert.ok(printed.includes(name), `${name}'s button on the paper`);
+  });
+});
+
+// What a screen reader and a browser's translation are told of the parts of the page: the screen and
+// its mirrored rows are Russian and never translated, the page's own words keep the page's language;
+// the title names the program running, and the screen has a heading of its own.
+test("the screen is Russian and left untranslated, the title names the program, the screen has a heading", async () => {
+  await withPage(pageUrl, async (tab) => {
+    const parts = async () => tab.evaluate(() => {
+      const of = (element) => ({lang: element.closest('[lang]').lang, translate: element.translate});
+      return {
+        page: of(document.querySelector('h1')),
+        rows: of(document.querySelector('.xterm-rows')),
+        mirror: of(document.querySelector('#screen-rows > li')),
+        title: document.title,
+        heading: (() => {
+          const section = document.getElementById('terminal').closest('section');
+          const heading = document.getElementById(section.getAttribute('aria-labelledby'));
+          return heading && /^H[1-6]$/.test(heading.tagName) && heading.textContent;
+        })(),
+      };
+    });
+    const ru = {lang: 'ru', translate: false};
+    assert.deepEqual(await parts(), {page: {lang: 'en', translate: true}, rows: ru, mirror: ru,
+                                     title: 'Algorithm screens', heading: "The program's screen"}, 'before a choice');
+    await tab.click('button[data-program="heapsort"]');
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    assert.equal((await parts()).title, 'heapsort · Algorithm screens', 'while heapsort runs');
+    await tab.click('button[data-program="listmerge"]');
+    assert.equal((await parts()).title, 'listmerge · Algorithm screens', 'once listmerge is chosen');
+  });
+});
+
+// Windows' high contrast (forced colours) makes every background the system's own: the cursor's
+// cell must still differ from a blank one. Only the DevTools protocol can make a page see forced
+// colours; what another engine's driver answers is the reason it is skipped there.
+test('in forced colours the cursor is drawn', async (t) => {
+  await withProgram('heapsort', async (tab) => {
+    await waitForScreen(tab, heapsort.screen, heapsort.cursor);
+    // A driver may take the emulation and leave the page as it was: the page is asked as well.
+    let refused = await driverRefusal(() => emulateForcedColours(tab));
+    if (refused === '' && !(await tab.evaluate(() => matchMedia('(forced-colors: active)').matches))) {
+      refused = "the driver took the emulation of forced colours, but the page's (forced-colors: active) is unmatched";
+    }
+    if (refused !== '') {
+      assert.notEqual(engine, 'chromium', `Chromium's driver cannot show forced colours: ${refused}`);
+      t.skip(refused);
+      return;
+    }
+    await nextFrames(tab);
+    const cells = await tab.evaluate(() => {
+      const colour = (element) => getComputedStyle(element).backgroundColor;
+      const cursor = document.querySelector('.xterm-rows .xterm-cursor');
+      const blank = document.querySelector('#terminal .xterm-screen');
+      return {cursor: cursor && colour(cursor), outline: cursor && getComputedStyle(cursor).outlineColor,
+              blank: getComputedStyle(blank).backgroundColor, around: colour(document.body)};
+    });
+    const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+    assert.ok(cells.cursor !== null, 'a cursor cell');
+    assert.ok(contrast(rgb(cells.cursor), rgb(cells.around)) >= 3,
+              `the cursor's cell ${cells.cursor} against the screen's ${cells.around}`);
+  });
+});
+
+// A page with scripts off: it says that it needs them and what the programs are, and shows nothing that
+// cannot act. Only a driver that can turn scripts off shows it; another's answer is the skip's reason.
+test('without scripts the page says it needs them, lists the programs and shows no dead control', async (t) => {
+  await withPage(pageUrl, async (tab) => {
+    const refused = await driverRefusal(() => tab.setJavaScriptEnabled(false));
+    if (refused !== '') {
+      assert.notEqual(engine, 'chromium', `Chromium's driver refused to turn scripts off: ${refused}`);
+      t.skip(refused);
+      return;
+    }
+    await tab.goto(pageUrl);
+    const shown = await tab.evaluate(() => ({
+      text: document.body.innerText,
+      controls: Array.from(document.querySelectorAll('button, a[href], #terminal'))
+        .filter((element) => element.getClientRects().length > 0).map((element) => element.id || element.textContent),
+    }));
+    assert.match(shown.text, /runs the programs with JavaScript, which is off here/, 'the page says so');
+    for (const program of expected.programs) {
+      const line = await tab.$eval(`button[data-program="${program.name}"]`, (button) => button.parentElement.textContent
+        .slice(button.textContent.length).trim());
+      assert.ok(line !== '' && shown.text.includes(line), `what ${program.name} shows, in view`);
+    }
+    assert.deepEqual(shown.controls, [], 'controls in view');
+    await tab.setJavaScriptEnabled(true);
   });
 });

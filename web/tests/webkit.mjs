@@ -336,6 +336,12 @@ function webKitTab({deadlineMs, lacks, keyDefinitions, send, close}) {
     emulateMediaType: async () => {
       throw new Error(lacks('mediaType'));
     },
+    emulateMediaFeatures: async () => {
+      throw new Error(lacks('mediaType'));
+    },
+    setJavaScriptEnabled: async (enabled) => {
+      if (!enabled) throw new Error(lacks('scripting'));
+    },
     pdf: async () => {
       throw new Error(lacks('print'));
     },
