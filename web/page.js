@@ -32,7 +32,35 @@
   const programButtons = Array.from(document.querySelectorAll('#programs button'));
   const programNames = programButtons.map((button) => button.dataset.program);
   const screenHint = document.getElementById('screen-hint');
-  const pageTitle = document.title;
+
+  // ---- The page's words: Russian where the browser's first language is, English otherwise ----
+
+  // page_words.json, as the build inlined it: one set of words a language, English with the README's
+  // lines on the programs. The page as built is in English; the elements that hold a word name it
+  // (data-words, data-words-label for an aria-label).
+  const pageWords = JSON.parse(document.getElementById('page-words').textContent);
+  const language = /^ru\b/i.test((navigator.languages && navigator.languages[0]) || navigator.language || '') ? 'ru' : 'en';
+  const words = pageWords[language];
+  // A word with its {name}s filled in.
+  function say(key, values = {}) {
+    return words[key].replace(/\{(\w+)\}/g, (whole, name) => values[name]);
+  }
+  if (language !== 'en') {
+    document.documentElement.lang = language;
+    document.title = words.title;
+    for (const element of document.querySelectorAll('[data-words]')) element.innerHTML = words[element.dataset.words];
+    for (const element of document.querySelectorAll('[data-words-label]')) {
+      element.setAttribute('aria-label', words[element.dataset.wordsLabel]);
+    }
+    // A program's line is what follows its button in the list.
+    for (const button of programButtons) {
+      const line = words.programs[button.dataset.program];
+      if (line === undefined) continue;
+      while (button.nextSibling) button.nextSibling.remove();
+      button.after(line);
+    }
+  }
+  screenHint.lang = language;
 
   // The link before everything else takes the keys to the screen, as Tab would after the buttons.
   document.getElementById('skip-to-screen').addEventListener('click', (event) => {
@@ -90,7 +118,7 @@
   function ended(run, status) {
     const report = reportText(run);
     lastEnd = {program: run.program, status, report};
-    showEnd(run, `exit status ${status}`, report);
+    showEnd(run, say('exitStatus', {status}), report);
   }
 
   // A module that stops otherwise than by its program's end: a trap, or a fault of the page.
@@ -98,7 +126,7 @@
     if (error instanceof ProgramEnd) return;
     const what = error && error.message ? error.message : String(error);
     lastEnd = {program: run.program, status: null, report: what};
-    showEnd(run, `${run.program} stopped with a fault of the page's module: ${what}`, reportText(run));
+    showEnd(run, say('moduleFault', {program: run.program, what}), reportText(run));
   }
 
   // What the module's console calls (console/web/page_calls.js).
@@ -143,7 +171,7 @@
     againButton.hidden = true;
     for (const button of programButtons) button.setAttribute('aria-pressed', String(button.dataset.program === program));
     screenHint.hidden = true;
-    document.title = `${program} · ${pageTitle}`;
+    document.title = `${program} · ${words.title}`;
     // The list may stand below the screen in a narrow window: the screen is brought back into view (the
     // terminal draws nothing while it is out of view).
     terminalBox.scrollIntoView({block: 'nearest'});
@@ -228,7 +256,7 @@
 
   function copyText(text, what) {
     const said = (copied) => {
-      copiedNote.textContent = copied ? `Copied ${what}.` : `Could not copy ${what}.`;
+      copiedNote.textContent = say(copied ? 'copied' : 'notCopied', {what: words[what]});
     };
     copiedNote.textContent = '';
     if (navigator.clipboard && navigator.clipboard.writeText) {
@@ -251,7 +279,7 @@
   // The note beside the screen names a Mac's keys on a Mac.
   if (onMac) for (const key of document.querySelectorAll('.command-key')) key.textContent = 'Cmd';
 
-  document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'the screen'));
+  document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'theScreen'));
 
   // Ctrl+C (also with Shift) copies a selection, and on a Mac Cmd+C; without one Ctrl+C is the program's.
   // The key code, not the character, so that a Cyrillic layout's Ctrl+С copies too.
@@ -282,7 +310,7 @@
     if (copyKey(event) && terminal.hasSelection()) {
       if (event.type === 'keydown') {
         event.preventDefault();
-        copyText(terminal.getSelection(), 'the selection');
+        copyText(terminal.getSelection(), 'theSelection');
         terminal.clearSelection();
       }
       return false;
@@ -427,7 +455,7 @@
     if (programNames.includes(asked)) {
       start(asked);
     } else {
-      statusLine.textContent = `There is no program called "${asked}": choose one of ${programNames.join(', ')}.`;
+      statusLine.textContent = say('noSuchProgram', {name: asked, names: programNames.join(', ')});
     }
   }
 

@@ -17,7 +17,7 @@ import { exitUnlessDrivable, launch, openPage, readScreen } from './browser.mjs'
 exitUnlessDrivable();
 
 export const expected = JSON.parse(readFileSync(process.env.EXPECTED_SCREENS, 'utf8'));
-const pageFile = process.env.PAGE;
+export const pageFile = process.env.PAGE;
 export const pageUrl = pathToFileURL(pageFile).href;
 export const lineRuns = expected.line_programs;
 export const hashprobe = expected.hashprobe;
