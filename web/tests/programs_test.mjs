@@ -166,7 +166,12 @@ test('Ctrl+C ends a program at once with ^C and status 255', async () => {
 test('the page chooses, runs and runs again, with its screen in the page as text', async () => {
   await withPage(pageUrl, async (tab) => {
     assert.deepEqual((await readScreen(tab)).screen, padded([]), 'nothing runs before a choice');
-    const hint = () => tab.$eval('#screen-hint', (line) => (line.getClientRects().length > 0 ? line.textContent : ''));
+    // The line as seen: what lies on top at its middle is the line itself.
+    const hint = () => tab.$eval('#screen-hint', (line) => {
+      const box = line.getBoundingClientRect();
+      const onTop = box.width > 0 && document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return onTop === line ? line.textContent : '';
+    });
     assert.equal(await hint(), 'Choose a program to start it here.', 'the line on the screen before a choice');
     await tab.click('button[data-program="heapsort"]');
     assert.equal(await hint(), '', 'the line once a program is chosen');

@@ -332,6 +332,12 @@ function webKitTab({deadlineMs, lacks, keyDefinitions, send, close}) {
       const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
       throw new Error(`the viewport is ${inner.join('x')}, not ${width}x${height}: the window cannot be that size`);
     },
+    // The window's content as a PNG (WebDriver's Take Screenshot), written to `path` where one is given.
+    screenshot: async ({path} = {}) => {
+      const image = Buffer.from(await send('GET', '/screenshot'), 'base64');
+      if (path) writeFileSync(path, image);
+      return image;
+    },
     // What WebKit cannot be made to do here fails with the reason, never passes unseen.
     emulateMediaType: async () => {
       throw new Error(lacks('mediaType'));
