@@ -5,7 +5,7 @@
 // cmake/programs.cmake (--programs), each with its line from the README's table. The page's own words
 // are the table of --words, one set a language: the template's @LANGUAGE:key@ is a word of it (the
 // English ones in the page as built, for a reader without scripts), and the whole table is inlined for
-// the page's script, English with the README's lines on the programs.
+// the page's script, English with the README's lines on the programs (each a line of text).
 //
 //   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
 //        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
@@ -72,7 +72,7 @@ const programs = given.programs.split(',');
 const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
 const programLines = readme === null ? {} : descriptions(readme, programs);
 const words = JSON.parse(readFileSync(given.words, 'utf8'));
-words.en.programs = Object.fromEntries(Object.entries(programLines).map(([name, line]) => [name, inlineMarkdown(line)]));
+words.en.programs = programLines;
 const scripts = {
   XTERM_SCRIPT: inlineScript(readFileSync(given['xterm-script'], 'utf8')),
   MODULE_SCRIPT: inlineScript(readFileSync(given.module, 'utf8')),

@@ -39,7 +39,8 @@
   // lines on the programs. The page as built is in English; the elements that hold a word name it
   // (data-words, data-words-label for an aria-label).
   const pageWords = JSON.parse(document.getElementById('page-words').textContent);
-  const language = /^ru\b/i.test((navigator.languages && navigator.languages[0]) || navigator.language || '') ? 'ru' : 'en';
+  const firstLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  const language = /^ru\b/i.test(firstLanguage) ? 'ru' : 'en';
   const words = pageWords[language];
   // A word with its {name}s filled in.
   function say(key, values = {}) {

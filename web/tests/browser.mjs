@@ -72,7 +72,8 @@ export async function driverRefusal(action) {
     await action();
     return '';
   } catch (error) {
-    if (!/not supported|unsupported|unknown command|lacks|cannot|has no/i.test(`${error.name} ${error.message}`)) throw error;
+    const refusal = /not supported|unsupported|unknown command|lacks|cannot|has no/i;
+    if (!refusal.test(`${error.name} ${error.message}`)) throw error;
     return error.message.split('\n')[0];
   }
 }

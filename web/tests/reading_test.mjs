@@ -273,8 +273,8 @@ test('without scripts the page says it needs them, lists the programs and shows 
     }));
     assert.match(shown.text, /runs the programs with JavaScript, which is off here/, 'the page says so');
     for (const program of expected.programs) {
-      const line = await tab.$eval(`button[data-program="${program.name}"]`, (button) => button.parentElement.textContent
-        .slice(button.textContent.length).trim());
+      const line = await tab.$eval(`button[data-program="${program.name}"]`,
+                                   (button) => button.parentElement.textContent.slice(button.textContent.length).trim());
       assert.ok(line !== '' && shown.text.includes(line), `what ${program.name} shows, in view`);
     }
     assert.deepEqual(shown.controls, [], 'controls in view');

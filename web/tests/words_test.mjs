@@ -6,16 +6,19 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { engineLacks } from './browser.mjs';
-import { expected, heapsort, pageFile, pageUrl, press, waitForScreen, waitForStatus, withPage } from './page_support.mjs';
+import { expected, heapsort, pageFile, pageUrl, press, waitForScreen, waitForStatus, withPage }
+  from './page_support.mjs';
 
 // The table of words as the page holds it.
 const pageWords = JSON.parse(/<script type="application\/json" id="page-words">(.*?)<\/script>/s
   .exec(readFileSync(pageFile, 'utf8'))[1]);
 
-// Every word of `table` by its path ("programs.heapsort"), with the {names} it fills in.
+// Every word of `table` by its path ("programs.heapsort"), with the {names} it fills in, or null for one
+// that is empty.
 function wordsOf(table, prefix = '') {
   return Object.entries(table).flatMap(([key, value]) => (typeof value === 'string'
-    ? [[`${prefix}${key}`, [...value.matchAll(/\{(\w+)\}/g)].map((found) => found[1]).sort()]]
+    ? [[`${prefix}${key}`,
+      value.trim() === '' ? null : [...value.matchAll(/\{(\w+)\}/g)].map((found) => found[1]).sort()]]
     : wordsOf(value, `${prefix}${key}.`)));
 }
 
@@ -24,10 +27,10 @@ test("both languages have every word of the page, each filling in the same names
   for (const [one, other, name] of [[english, russian, 'Russian'], [russian, english, 'English']]) {
     for (const [key, names] of one) {
       assert.ok(other.has(key), `${name} has no word ${key}`);
+      assert.notEqual(other.get(key), null, `${name}'s word ${key} is empty`);
       assert.deepEqual(other.get(key), names, `the names ${key} fills in`);
     }
   }
-  for (const [key] of russian) assert.notEqual(russian.get(key), undefined);
   const programs = expected.programs.map((program) => program.name).sort();
   assert.deepEqual(Object.keys(pageWords.ru.programs).sort(), programs, "the programs with a Russian line");
 });
@@ -57,7 +60,8 @@ async function emulateLanguages(tab, languages) {
 }
 
 const readers = [
-  {languages: ['ru-RU', 'ru', 'en-US'], lang: 'ru', title: 'Алгоритмы на экране', copy: 'Копировать экран',
+  {languages: ['ru-RU', 'ru', 'en-US'], lang: 'ru', title: 'Алгоритмы на экране',
+   copy: 'Копировать экран',
    status: 'код завершения 0', heapsortLine: /пирамидальная сортировка/,
    noSuch: /^Программы «nosuch» нет: выберите одну из этих: hashprobe, /},
   {languages: ['en-GB', 'ru'], lang: 'en', title: 'Algorithm screens', copy: 'Copy screen', status: 'exit status 0',
