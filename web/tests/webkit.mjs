@@ -322,12 +322,30 @@ function webKitTab({deadlineMs, lacks, keyDefinitions, send, close}) {
       if (deviceScaleFactor !== undefined && deviceScaleFactor !== 1) {
         throw new Error('WebKitWebDriver cannot set a device scale factor');
       }
+      // The viewport once the page has seen the window's new size: read at two frames running alike,
+      // since the window manager may take a moment to resize the window and the page another to lay out.
+      const settledInner = () => send('POST', '/execute/async', {
+        script: `const done = arguments[arguments.length - 1];
+                 const until = Date.now() + 2000;
+                 let last = '';
+                 const look = () => {
+                   const now = [window.innerWidth, window.innerHeight];
+                   if (JSON.stringify(now) === last || Date.now() > until) done(now);
+                   else {
+                     last = JSON.stringify(now);
+                     requestAnimationFrame(look);
+                   }
+                 };
+                 look();`,
+        args: [],
+      });
       let rect = {width, height};
       for (let tries = 0; tries < 3; ++tries) {
-        await send('POST', '/window/rect', rect);
-        const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
+        // The window as it was made, which the window manager may have made otherwise than asked.
+        const made = await send('POST', '/window/rect', rect);
+        const inner = await settledInner();
         if (inner[0] === width && inner[1] === height) return;
-        rect = {width: rect.width + width - inner[0], height: rect.height + height - inner[1]};
+        rect = {width: Math.max(1, made.width + width - inner[0]), height: Math.max(1, made.height + height - inner[1])};
       }
       const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
       throw new Error(`the viewport is ${inner.join('x')}, not ${width}x${height}: the window cannot be that size`);
