@@ -3,7 +3,8 @@
 // run (a program's memory starts as the program's own), the terminal's key bytes queued for the
 // module, and a program's end shown beside the screen once: "exit status N", with the failure report
 // that it wrote on standard error, and a way to run it again. PAGE?program=NAME (or PAGE#program=NAME)
-// starts NAME at once, and a choice by button is kept in the address the same way.
+// starts NAME at once, and a choice by button is kept in the address the same way. The page's own words
+// are those of the reader's first language where the page has them (Russian), English otherwise.
 //
 // The page is for a keyboard alone, a screen reader and a phone as well: Tab and Shift+Tab move between
 // the buttons while no program runs, Tab is the program's key while one runs and Shift+Tab always
@@ -304,7 +305,7 @@
 
   // Returns false for a key that xterm.js is to leave to the browser.
   terminal.attachCustomKeyEventHandler((event) => {
-    // A key whose text comes as an input event (keyCode 229): the input event gives it (above), so
+    // A key whose text comes as an input event (keyCode 229): the input event gives it (below), so
     // xterm.js's own look for the text after the keydown would give it twice.
     if (event.keyCode === 229 && !event.isComposing) return false;
     if (isTab(event)) return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();

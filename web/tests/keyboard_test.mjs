@@ -96,13 +96,16 @@ test('on a touch screen a tap on the screen takes the keys, and Escape and Ctrl+
 });
 
 // A phone's keyboard or an input method: a keydown whose keyCode is 229 and the text in an input event
-// of its own, in the same task, a later one, or after the key's release. The events are made in the page,
-// as no driver makes such a key; each case types its character once, then Enter ends the line.
+// of its own, in the same task, a later one, after the key's release, or in a composition. The events are
+// made in the page, as no driver makes such a key; each case types its character once, then Enter ends
+// the line.
 test('text that comes after a keydown of keyCode 229 is typed once, whenever it comes', async () => {
   const cases = [
     {name: 'in the same task as the keydown', when: 'same task', text: 'ж'},
     {name: 'in a later task than the keydown', when: 'later task', text: 'ю'},
     {name: 'after the key is released', when: 'after release', text: 'я'},
+    // An input method's composition, whose text xterm.js takes at its end: the page adds none.
+    {name: "in an input method's composition", when: 'composition', text: 'й'},
   ];
   await withProgram('heapsort', async (tab) => {
     await waitForScreen(tab, heapsort.screen, heapsort.cursor);
@@ -121,7 +124,15 @@ test('text that comes after a keydown of keyCode 229 is typed once, whenever it 
                                                       composed: true}));
         };
         const laterTask = () => new Promise((resolve) => setTimeout(resolve, 30));
+        const composition = (type) => area.dispatchEvent(new CompositionEvent(type, {data: text, bubbles: true}));
         key('keydown');
+        if (when === 'composition') {
+          composition('compositionstart');
+          area.value += text;
+          area.dispatchEvent(new InputEvent('input', {data: text, inputType: 'insertCompositionText', isComposing: true,
+                                                      bubbles: true, composed: true}));
+          composition('compositionend');
+        }
         if (when === 'same task') input();
         await laterTask();
         if (when === 'later task') input();
