@@ -81,6 +81,10 @@ test("the accessibility tree holds the screen's rows, the buttons' names and pre
       assert.ok(items.some((item) => item.replace(/\s+/g, ' ').trim() === row.replace(/\s+/g, ' ').trim()),
                 `no row "${row}" among ${JSON.stringify(items)}`);
     }
+    assert.ok(nodes.some((node) => node.role === 'heading' && node.name === "The program's screen"),
+              "the screen's heading in the tree");
+    assert.ok(nodes.some((node) => node.role === 'region' && node.name === "The program's screen"),
+              "the screen's landmark in the tree");
     const buttons = nodes.filter((node) => node.role === 'button' && programOrder.includes(node.name));
     assert.deepEqual(buttons.map((button) => [button.name, button.pressed]),
                      programOrder.map((name) => [name, name === 'heapsort']));
