@@ -2,11 +2,14 @@
 // style sheet and the page's own script and style inlined, so that it loads nothing from anywhere.
 // Its Content-Security-Policy allows only these scripts (by their hashes) and WebAssembly, and no
 // fetch, frame, font, image or form of any kind. The list of programs is the table of programs in
-// cmake/programs.cmake (--programs), each with its line from the README's table.
+// cmake/programs.cmake (--programs), each with its line from the README's table. The page's own words
+// are the table of --words, one set a language: the template's @LANGUAGE:key@ is a word of it (the
+// English ones in the page as built, for a reader without scripts), and the whole table is inlined for
+// the page's script, English with the README's lines on the programs (each a line of text).
 //
 //   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
 //        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
-//        --programs a,b,c --out page.html
+//        --words page_words.json --programs a,b,c --out page.html
 //
 // Without --readme the programs are listed by name alone (a test's page of its own programs).
 import { createHash } from 'node:crypto';
@@ -18,8 +21,8 @@ function options(argv) {
     if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`build_page: bad argument ${argv[i]}`);
     found[argv[i].slice(2)] = argv[i + 1];
   }
-  for (const name of ['template', 'script', 'style', 'module', 'wasm', 'xterm-script', 'xterm-style', 'programs',
-                      'out']) {
+  for (const name of ['template', 'script', 'style', 'module', 'wasm', 'xterm-script', 'xterm-style', 'words',
+                      'programs', 'out']) {
     if (!(name in found)) throw new Error(`build_page: --${name} is not given`);
   }
   return found;
@@ -47,8 +50,7 @@ function inlineMarkdown(text) {
   return text.split('`').map((part, i) => (i % 2 ? `<code>${escapeHtml(part)}</code>` : escapeHtml(part))).join('');
 }
 
-function programList(readme, programs) {
-  const lines = readme === null ? {} : descriptions(readme, programs);
+function programList(lines, programs) {
   return programs
     .map((program) => `      <li><button type="button" data-program="${program}" aria-pressed="false">${program}</button>` +
                       `${inlineMarkdown(lines[program] ?? '')}</li>`)
@@ -68,6 +70,9 @@ function hashOf(scriptText) {
 const given = options(process.argv);
 const programs = given.programs.split(',');
 const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
+const programLines = readme === null ? {} : descriptions(readme, programs);
+const words = JSON.parse(readFileSync(given.words, 'utf8'));
+words.en.programs = programLines;
 const scripts = {
   XTERM_SCRIPT: inlineScript(readFileSync(given['xterm-script'], 'utf8')),
   MODULE_SCRIPT: inlineScript(readFileSync(given.module, 'utf8')),
@@ -87,10 +92,17 @@ const pieces = {
   CONTENT_SECURITY_POLICY: policy,
   XTERM_STYLE: readFileSync(given['xterm-style'], 'utf8'),
   PAGE_STYLE: readFileSync(given.style, 'utf8'),
-  PROGRAM_LIST: programList(readme, programs),
+  PROGRAM_LIST: programList(programLines, programs),
+  // As the text of a script element: "<" written so that no "</script" can end it.
+  WORDS: JSON.stringify(words).replace(/</g, '\\u003c'),
   MODULE_CODE: readFileSync(given.wasm).toString('base64'),
 };
-const template = readFileSync(given.template, 'utf8');
+// The page's words are its own markup, as the script puts them in (innerHTML).
+const template = readFileSync(given.template, 'utf8').replace(/@([a-z]+):([A-Za-z]+)@/g, (whole, language, key) => {
+  const word = words[language]?.[key];
+  if (typeof word !== 'string') throw new Error(`build_page: no word ${key} in ${language}`);
+  return word;
+});
 const page = template.replace(/@([A-Z_]+)@/g, (whole, name) => {
   if (!(name in pieces)) throw new Error(`build_page: the template names no piece ${name}`);
   return pieces[name];

@@ -3,7 +3,8 @@
 // run (a program's memory starts as the program's own), the terminal's key bytes queued for the
 // module, and a program's end shown beside the screen once: "exit status N", with the failure report
 // that it wrote on standard error, and a way to run it again. PAGE?program=NAME (or PAGE#program=NAME)
-// starts NAME at once, and a choice by button is kept in the address the same way.
+// starts NAME at once, and a choice by button is kept in the address the same way. The page's own words
+// are those of the reader's first language where the page has them (Russian), English otherwise.
 //
 // The page is for a keyboard alone, a screen reader and a phone as well: Tab and Shift+Tab move between
 // the buttons while no program runs, Tab is the program's key while one runs and Shift+Tab always
@@ -31,6 +32,44 @@
   const againButton = document.getElementById('again');
   const programButtons = Array.from(document.querySelectorAll('#programs button'));
   const programNames = programButtons.map((button) => button.dataset.program);
+  const screenHint = document.getElementById('screen-hint');
+
+  // ---- The page's words: Russian where the browser's first language is, English otherwise ----
+
+  // page_words.json, as the build inlined it: one set of words a language, English with the README's
+  // lines on the programs. The page as built is in English; the elements that hold a word name it
+  // (data-words, data-words-label for an aria-label).
+  const pageWords = JSON.parse(document.getElementById('page-words').textContent);
+  const firstLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  const language = /^ru\b/i.test(firstLanguage) ? 'ru' : 'en';
+  const words = pageWords[language];
+  // A word with its {name}s filled in.
+  function say(key, values = {}) {
+    return words[key].replace(/\{(\w+)\}/g, (whole, name) => values[name]);
+  }
+  if (language !== 'en') {
+    document.documentElement.lang = language;
+    document.title = words.title;
+    for (const element of document.querySelectorAll('[data-words]')) element.innerHTML = words[element.dataset.words];
+    for (const element of document.querySelectorAll('[data-words-label]')) {
+      element.setAttribute('aria-label', words[element.dataset.wordsLabel]);
+    }
+    // A program's line is what follows its button in the list.
+    for (const button of programButtons) {
+      const line = words.programs[button.dataset.program];
+      if (line === undefined) continue;
+      while (button.nextSibling) button.nextSibling.remove();
+      button.after(line);
+    }
+  }
+  screenHint.lang = language;
+
+  // The link before everything else takes the keys to the screen, as Tab would after the buttons.
+  document.getElementById('skip-to-screen').addEventListener('click', (event) => {
+    event.preventDefault();
+    terminalBox.scrollIntoView({block: 'nearest'});
+    terminal.focus();
+  });
 
   function decodeBase64(text) {
     const chars = atob(text);
@@ -81,7 +120,7 @@
   function ended(run, status) {
     const report = reportText(run);
     lastEnd = {program: run.program, status, report};
-    showEnd(run, `exit status ${status}`, report);
+    showEnd(run, say('exitStatus', {status}), report);
   }
 
   // A module that stops otherwise than by its program's end: a trap, or a fault of the page.
@@ -89,7 +128,7 @@
     if (error instanceof ProgramEnd) return;
     const what = error && error.message ? error.message : String(error);
     lastEnd = {program: run.program, status: null, report: what};
-    showEnd(run, `${run.program} stopped with a fault of the page's module: ${what}`, reportText(run));
+    showEnd(run, say('moduleFault', {program: run.program, what}), reportText(run));
   }
 
   // What the module's console calls (console/web/page_calls.js).
@@ -110,17 +149,31 @@
     };
   }
 
+  // The terminal as a new one: xterm.js's own reset() leaves the view's row height 0 for two frames, in
+  // which a scroll of the view (the scrollback of the run before going) puts the view at line NaN and
+  // nothing is drawn until the next reset. So the terminal is cleared by what its programs could write:
+  // CAN ends any sequence the last run left unfinished, DECSTR sets the modes, colours, margins and
+  // cursor back, and the scrollback and screen are erased with the cursor home.
+  const freshTerminalBytes = '\x18\x1b[!p\x1b[3J\x1b[2J\x1b[H';
+  function freshScreen() {
+    terminal.clearSelection();
+    terminal.scrollToBottom();
+    terminal.write(freshTerminalBytes);
+  }
+
   function start(program) {
     if (current !== null) current.over = true;
     const run = {program, over: false, wrote: false, errorBytes: []};
     current = run;
     run.page = pageFor(run);
-    terminal.reset();
+    freshScreen();
     statusLine.textContent = '';
     reportBlock.textContent = '';
     reportBlock.hidden = true;
     againButton.hidden = true;
     for (const button of programButtons) button.setAttribute('aria-pressed', String(button.dataset.program === program));
+    screenHint.hidden = true;
+    document.title = `${program} · ${words.title}`;
     // The list may stand below the screen in a narrow window: the screen is brought back into view (the
     // terminal draws nothing while it is out of view).
     terminalBox.scrollIntoView({block: 'nearest'});
@@ -146,7 +199,14 @@
     if (run.page.wakeWaiter !== null) run.page.wakeWaiter();
   }
   const encoder = new TextEncoder();
-  terminal.onData((data) => give(encoder.encode(data)));
+  // Whether xterm.js turned the input event being dispatched into keys, and the key pressed on the
+  // terminal now (from its keydown to its keyup there), with whether it gave text of its own.
+  const typing = {eventTaken: false, key: null};
+  terminal.onData((data) => {
+    typing.eventTaken = true;
+    if (typing.key !== null) typing.key.gaveText = true;
+    give(encoder.encode(data));
+  });
   terminal.onBinary((data) => give(Array.from(data, (char) => char.charCodeAt(0) & 0xff)));
   terminal.onRender(() => {
     if (firstScreenAt === null && current !== null && current.wrote) firstScreenAt = performance.now();
@@ -198,7 +258,7 @@
 
   function copyText(text, what) {
     const said = (copied) => {
-      copiedNote.textContent = copied ? `Copied ${what}.` : `Could not copy ${what}.`;
+      copiedNote.textContent = say(copied ? 'copied' : 'notCopied', {what: words[what]});
     };
     copiedNote.textContent = '';
     if (navigator.clipboard && navigator.clipboard.writeText) {
@@ -221,7 +281,7 @@
   // The note beside the screen names a Mac's keys on a Mac.
   if (onMac) for (const key of document.querySelectorAll('.command-key')) key.textContent = 'Cmd';
 
-  document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'the screen'));
+  document.getElementById('copy-screen').addEventListener('click', () => copyText(screenText(), 'theScreen'));
 
   // Ctrl+C (also with Shift) copies a selection, and on a Mac Cmd+C; without one Ctrl+C is the program's.
   // The key code, not the character, so that a Cyrillic layout's Ctrl+С copies too.
@@ -245,11 +305,14 @@
 
   // Returns false for a key that xterm.js is to leave to the browser.
   terminal.attachCustomKeyEventHandler((event) => {
+    // A key whose text comes as an input event (keyCode 229): the input event gives it (below), so
+    // xterm.js's own look for the text after the keydown would give it twice.
+    if (event.keyCode === 229 && !event.isComposing) return false;
     if (isTab(event)) return !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey && running();
     if (copyKey(event) && terminal.hasSelection()) {
       if (event.type === 'keydown') {
         event.preventDefault();
-        copyText(terminal.getSelection(), 'the selection');
+        copyText(terminal.getSelection(), 'theSelection');
         terminal.clearSelection();
       }
       return false;
@@ -258,6 +321,30 @@
   });
   // The pasted text goes to the program alone, not into the terminal's hidden text area as well.
   terminal.textarea.addEventListener('paste', (event) => event.preventDefault());
+
+  // Text that comes as an input event alone, which xterm.js drops in two cases: a phone's keyboard (or an
+  // input method) whose keydown says keyCode 229 and whose text comes in a later task than xterm.js's
+  // look at its text area; and any such text while xterm.js still counts a key as down whose release
+  // went elsewhere (Enter held until a program's end took the focus to Run again). The page takes the
+  // text of every such event that xterm.js does not, unless a key's own keypress gave it already.
+  terminalBox.addEventListener('keydown', () => {
+    typing.key = {gaveText: false};
+  }, true);
+  terminalBox.addEventListener('keyup', () => {
+    typing.key = null;
+  }, true);
+  terminal.textarea.addEventListener('focus', () => {
+    typing.key = null;
+  });
+  terminalBox.addEventListener('input', () => {
+    typing.eventTaken = false;
+  }, true);
+  terminalBox.addEventListener('input', (event) => {
+    if (typing.eventTaken || event.isComposing || event.inputType !== 'insertText' || !event.data) return;
+    if (typing.key !== null && typing.key.gaveText) return;
+    give(encoder.encode(event.data));
+    terminal.textarea.value = '';
+  });
 
   // ---- The keys a phone's keyboard lacks (a tap on the screen focuses xterm.js's text area, which
   // brings the keyboard up) ----
@@ -273,15 +360,13 @@
 
   // ---- The screen's font, fitted to the width ----
 
-  // 80 columns from a 320-pixel phone to a wide monitor, the 25 rows in the window's height where the
-  // width allows, never smaller than the least font. On paper, the width of a printed page.
-  const fontLimits = {least: 6, most: 28};
+  // The screen's own font size (page.css: it follows the reader's zoom and default size), smaller only
+  // where the 80 columns would not fit the width, from a 320-pixel phone on, never smaller than the
+  // least font. On paper, the width of a printed page.
+  const leastFont = 6;
   const printedWidth = 640;
   const screenElement = terminalBox.querySelector('.xterm-screen');
-  const cellRatio = {
-    width: screenElement.offsetWidth / (terminal.cols * terminal.options.fontSize),
-    height: screenElement.offsetHeight / (terminal.rows * terminal.options.fontSize),
-  };
+  const cellRatio = {width: screenElement.offsetWidth / (terminal.cols * terminal.options.fontSize)};
   const printing = window.matchMedia('print');
 
   // The scrollback's bar, where the engine draws one beside the content (Firefox; Chromium and WebKit
@@ -305,14 +390,10 @@
   function fitFont() {
     const frame = getComputedStyle(terminalBox);
     const padding = parseFloat(frame.paddingLeft) + parseFloat(frame.paddingRight);
-    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
     const width = (printing.matches ? printedWidth : screenSection.clientWidth) - padding - roomForScrollBar();
-    // Room for the note and buttons above the screen and the status below it.
-    const height = printing.matches ? Infinity : window.innerHeight - 10 * rem;
-    let size = Math.min(width / (terminal.cols * cellRatio.width), height / (terminal.rows * cellRatio.height),
-                        fontLimits.most);
-    size = Math.max(fontLimits.least, Math.floor(size * 4) / 4);
-    while (size > fontLimits.least && drawnWidth(size) > width) size -= 0.25;
+    let size = Math.min(width / (terminal.cols * cellRatio.width), parseFloat(frame.fontSize));
+    size = Math.max(leastFont, Math.floor(size * 4) / 4);
+    while (size > leastFont && drawnWidth(size) > width) size -= 0.25;
     // Still too wide at the least font (whole-pixel columns in a phone's width): the screen is scaled
     // down to the room, the space it leaves given back to the page.
     const drawn = drawnWidth(size);
@@ -376,7 +457,7 @@
     if (programNames.includes(asked)) {
       start(asked);
     } else {
-      statusLine.textContent = `There is no program called "${asked}": choose one of ${programNames.join(', ')}.`;
+      statusLine.textContent = say('noSuchProgram', {name: asked, names: programNames.join(', ')});
     }
   }
 
