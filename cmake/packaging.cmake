@@ -7,14 +7,6 @@
 # the install, the .deb, the manual pages and the README's screens.
 include(GNUInstallDirs)
 
-# Folders made by the install get the usual modes whatever the umask of the build, so that a package's
-# archive is the same from one machine to the next.
-# (CPack makes the folders of its own staging install, which the packages' archives take, by its own
-# variable.)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-
 # The programs are the rows of the table in cmake/programs.cmake (suite_programs).
 install(TARGETS ${suite_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
