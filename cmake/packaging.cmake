@@ -157,6 +157,17 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/readme-screens --check ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
                        PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The release made twice from clones of the source's commit and compared (scripts/release --quick:
+  # this machine's editions alone, which the ci preset asks for), and the hosted CI's commands against
+  # the README's.
+  option(RELEASE_TESTS "Register the test that makes the release twice and compares it (needs git and rpm)" OFF)
+  if(RELEASE_TESTS)
+    add_test(NAME release.reproducible
+             COMMAND bash ${package_tests}/release_test.sh --quick ${CMAKE_SOURCE_DIR} ${package_scratch}/release)
+    set_tests_properties(release.reproducible PROPERTIES LABELS release SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  endif()
+  add_test(NAME package.hosted_ci COMMAND bash ${package_tests}/hosted_ci_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(package.hosted_ci PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 60)
   if(emulated_program_environment)
     # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.install package.debian package.readme_screens

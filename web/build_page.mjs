@@ -2,13 +2,14 @@
 // style sheet and the page's own script and style inlined, so that it loads nothing from anywhere.
 // Its Content-Security-Policy allows only these scripts (by their hashes) and WebAssembly, and no
 // fetch, frame, font, image or form of any kind. The list of programs is the table of programs in
-// cmake/programs.cmake (--programs), each with its line from the README's table.
+// cmake/programs.cmake (--programs), each with what it shows from the file that CMake writes from that
+// table (--shows: "NAME<tab>WHAT IT SHOWS", a line a program).
 //
 //   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
-//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
+//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--shows program_shows.txt]
 //        --programs a,b,c --out page.html
 //
-// Without --readme the programs are listed by name alone (a test's page of its own programs).
+// Without --shows the programs are listed by name alone (a test's page of its own programs).
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -29,15 +30,15 @@ function escapeHtml(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 }
 
-// The README's line on what each program shows: the first table row that names it, "| `name` | ... |".
-function descriptions(readme, programs) {
+// What each program shows, from the lines "NAME<tab>WHAT IT SHOWS" of the table's file.
+function descriptions(shows, programs) {
   const lines = {};
-  for (const row of readme.split('\n')) {
-    const match = /^\| `([a-z]+)` \| (.*) \|$/.exec(row);
-    if (match && programs.includes(match[1]) && !(match[1] in lines)) lines[match[1]] = match[2];
+  for (const row of shows.split('\n')) {
+    const tab = row.indexOf('\t');
+    if (tab > 0) lines[row.slice(0, tab)] = row.slice(tab + 1);
   }
   for (const program of programs) {
-    if (!(program in lines)) throw new Error(`build_page: the README has no line on ${program}`);
+    if (!(program in lines)) throw new Error(`build_page: the table of programs says nothing of ${program}`);
   }
   return lines;
 }
@@ -47,8 +48,8 @@ function inlineMarkdown(text) {
   return text.split('`').map((part, i) => (i % 2 ? `<code>${escapeHtml(part)}</code>` : escapeHtml(part))).join('');
 }
 
-function programList(readme, programs) {
-  const lines = readme === null ? {} : descriptions(readme, programs);
+function programList(shows, programs) {
+  const lines = shows === null ? {} : descriptions(shows, programs);
   return programs
     .map((program) => `      <li><button type="button" data-program="${program}" aria-pressed="false">${program}</button>` +
                       `${inlineMarkdown(lines[program] ?? '')}</li>`)
@@ -67,7 +68,7 @@ function hashOf(scriptText) {
 
 const given = options(process.argv);
 const programs = given.programs.split(',');
-const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
+const shows = 'shows' in given ? readFileSync(given.shows, 'utf8') : null;
 const scripts = {
   XTERM_SCRIPT: inlineScript(readFileSync(given['xterm-script'], 'utf8')),
   MODULE_SCRIPT: inlineScript(readFileSync(given.module, 'utf8')),
@@ -87,7 +88,7 @@ const pieces = {
   CONTENT_SECURITY_POLICY: policy,
   XTERM_STYLE: readFileSync(given['xterm-style'], 'utf8'),
   PAGE_STYLE: readFileSync(given.style, 'utf8'),
-  PROGRAM_LIST: programList(readme, programs),
+  PROGRAM_LIST: programList(shows, programs),
   MODULE_CODE: readFileSync(given.wasm).toString('base64'),
 };
 const template = readFileSync(given.template, 'utf8');

@@ -148,7 +148,8 @@ expect_files() {
 
 # as_root: sets `as_root` to what runs a command as root for a scratch root of the test's own (chroot,
 # rpm --root): nothing when the test runs as root, else a user namespace in which this user is root
-# (unshare -r), where the system lets a user make one; the test is skipped where neither is so.
+# (unshare -r) where the system lets a user make one, else sudo where it asks no password; the test is
+# skipped where none of these is so. Remove what ran so with "${as_root[@]}" rm -rf.
 as_root() {
     as_root=()
     [ "$(id -u)" -eq 0 ] && return 0
@@ -156,11 +157,15 @@ as_root() {
         as_root=(unshare -r)
         return 0
     fi
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+        return 0
+    fi
     if under_ci; then
-        echo "FAIL: not root, and no user namespace can be made (under CI=true this is a failure, not a skip)"
+        echo "FAIL: not root, no user namespace and no sudo (under CI=true this is a failure, not a skip)"
         exit 1
     fi
-    echo "SKIP: not root, and no user namespace can be made for a scratch root"
+    echo "SKIP: not root, and neither a user namespace nor sudo for a scratch root"
     exit 77
 }
 

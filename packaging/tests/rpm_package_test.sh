@@ -2,7 +2,8 @@
 # The RPM package as a user of Fedora, openSUSE or a RHEL-like system gets it: it holds exactly the files
 # of the Debian package of the same build, byte for byte and with the same modes, owned by root, the
 # licence marked as one; rpm installs it into a scratch root (a database of its own; --nodeps, as that
-# root has no other package to meet a dependency, and the package names none), where rpm -V finds every
+# root has no other package to meet a dependency, and the package names none; --ignorearch for a
+# package of another processor, whose programs qemu-user runs), where rpm -V finds every
 # file as packed, the programs print what the release's programs print and man shows their pages; rpm -e
 # then takes every file away again.
 #
@@ -18,7 +19,7 @@ scratch=$4
 skip_without rpm dpkg-deb gzip
 as_root
 
-rm -rf "$scratch"
+"${as_root[@]}" rm -rf "$scratch"
 mkdir -p "$scratch"
 rpm_query() { rpm -qp --nosignature "$@" "$rpm_file" 2>/dev/null; }
 
@@ -42,7 +43,10 @@ rpm_query --licensefiles | grep -qx /usr/share/doc/algorithm-screens/copyright |
 root=$scratch/root
 mkdir -p "$root"
 in_root() { "${as_root[@]}" rpm --root "$root" --dbpath /var/lib/rpm "$@"; }
-if ! in_root -i --nodeps "$rpm_file" >"$scratch/install.log" 2>&1; then
+# A package for another processor: rpm is told to take it, as the emulator runs its programs here.
+architecture_option=()
+[ "$(rpm_query --queryformat '%{ARCH}')" = "$(uname -m)" ] || architecture_option=(--ignorearch)
+if ! in_root -i --nodeps "${architecture_option[@]}" "$rpm_file" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"
     fail "rpm -i into the scratch root failed"
     finish
@@ -69,4 +73,5 @@ if ! in_root -e algorithm-screens >"$scratch/remove.log" 2>&1; then
 fi
 left=$(cd "$root" && find usr ! -type d 2>/dev/null)
 [ -z "$left" ] || fail "rpm -e left files behind: $left"
+"${as_root[@]}" rm -rf "$root"
 finish
