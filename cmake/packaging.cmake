@@ -167,7 +167,11 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
     set_tests_properties(release.reproducible PROPERTIES LABELS release SKIP_RETURN_CODE 77 TIMEOUT 1800)
   endif()
   add_test(NAME package.hosted_ci COMMAND bash ${package_tests}/hosted_ci_test.sh ${CMAKE_SOURCE_DIR})
-  set_tests_properties(package.hosted_ci PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 60)
+  # The texts that count or list the programs, against the table of programs.
+  add_test(NAME package.program_table
+           COMMAND bash ${package_tests}/program_table_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  set_tests_properties(package.hosted_ci package.program_table PROPERTIES LABELS package SKIP_RETURN_CODE 77
+                       TIMEOUT 60)
   if(emulated_program_environment)
     # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.install package.debian package.readme_screens
