@@ -41,7 +41,7 @@ for file in "${files[@]}"; do
     CHANGELOG.md | e2e/line_program_runs.hpp | */expected_screens* | *.json.lock | web/package-lock.json) continue ;;
     esac
     [ -f "$file" ] && grep -Iq . "$file" 2>/dev/null || continue
-    # "seven programs", "the seven small programs", "Seven console programs", "the seven .exe"; not
+    # "NUMBER programs", "the NUMBER small programs", "NUMBER console programs", "the NUMBER .exe"; not
     # "two programs'" (something of two of them).
     while read -r found; do
         word=$(tr 'A-Z' 'a-z' <<<"${found%% *}")
