@@ -14,6 +14,8 @@ tarball=$1
 deb=$2
 reference=$3
 scratch=$4
+# chroot lives in the system's folders, which a user's PATH on Debian leaves out.
+export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 skip_without tar gzip chroot dpkg-deb ${TEST_PROGRAM_RUNNER:-}
 as_root
 
