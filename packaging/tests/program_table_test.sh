@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The texts that count or list the programs agree with the table of programs (cmake/programs.cmake):
 # the scripts' reader of the table (scripts/program-names) gives the rows CMake read (the build's
-# generated/program_shows.txt); every number word that counts programs or .exe in the project's files
+# generated/program_shows.txt), and scripts/run lists them within 80 columns; every number word that counts programs or .exe in the project's files
 # is the table's count, and "the other N" one less; and a file that names all the programs but one
 # names that one too, so that a list written once by hand is not left behind when a row is added.
 #
@@ -17,6 +17,13 @@ if ! diff <("$source/scripts/program-names" --shows) "$build/generated/program_s
     diff <("$source/scripts/program-names" --shows) "$build/generated/program_shows.txt"
 fi
 mapfile -t programs < <("$source/scripts/program-names")
+# scripts/run alone lists every program, within 80 columns.
+listing=$("$source/scripts/run") || fail "scripts/run alone ended with status $?"
+for program in "${programs[@]}"; do
+    grep -q "^  $program " <<<"$listing" || fail "scripts/run alone does not list $program"
+done
+wide=$(awk 'length > 80' <<<"$listing")
+[ -z "$wide" ] || fail "scripts/run alone lists lines over 80 columns: $wide"
 count=${#programs[@]}
 words=(none one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen)
 [ "$count" -lt ${#words[@]} ] || fail "more programs than this test has words for: $count"
