@@ -40,6 +40,7 @@ else
     mapfile -t files < <(find . -path ./build -prune -o -path ./dist -prune -o -name node_modules -prune \
         -o -type f ! -path './.git/*' -printf '%P\n')
 fi
+names=$(IFS='|'; echo "(${programs[*]})")
 # The words that may stand between the number and "programs".
 kind='(small|terminal|console|native|windows|sorting|built|installed|static|statically|linked|cross-compiled)'
 number='(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen)'
@@ -58,13 +59,10 @@ for file in "${files[@]}"; do
         word=$(tr 'A-Z' 'a-z' <<<"${found##* }")
         [ "$word" = "$others" ] || fail "$file says \"$found\": but one of the programs are $others"
     done < <(grep -oiE "\\bthe other $number\\b" "$file")
-    named=()
-    missing=()
-    for program in "${programs[@]}"; do
-        if grep -qw -- "$program" "$file"; then named+=("$program"); else missing+=("$program"); fi
-    done
-    if [ ${#named[@]} -eq $((count - 1)) ]; then
-        fail "$file names every program but ${missing[*]}"
+    named=$(grep -owE "$names" "$file" | sort -u | wc -l)
+    if [ "$named" -eq $((count - 1)) ]; then
+        fail "$file names every program but $(comm -23 <(printf '%s\n' "${programs[@]}" | sort) \
+            <(grep -owE "$names" "$file" | sort -u))"
     fi
 done
 finish
