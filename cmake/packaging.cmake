@@ -1,9 +1,11 @@
-# Installing the suite and packing it for Debian.
+# Installing the suite and packing it for Debian and for RPM systems.
 #
-# `cmake --install <build> --prefix <dir>` puts the seven programs in <dir>/bin and their manual pages,
+# `cmake --install <build> --prefix <dir>` puts the programs in <dir>/bin and their manual pages,
 # gzipped as Debian wants them, in <dir>/share/man/man6 and, in Russian, <dir>/share/man/ru/man6;
 # `cpack` in the build folder (or the `package` workflow preset) makes a .deb of the same files under
-# /usr. The tests labelled "package" check both, the manual pages and the README's screens.
+# /usr, and `cpack -G RPM` an RPM package of them (scripts/release makes both, and a tarball of the
+# same install). The tests labelled "package" check
+# the install, the .deb, the manual pages and the README's screens.
 include(GNUInstallDirs)
 
 # The programs are the rows of the table in cmake/programs.cmake (suite_programs).
@@ -68,6 +70,42 @@ if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 endif()
 # The programs are linked statically, so the package depends on no other.
 
+# ---- RPM package (`cpack -G RPM`, rpmbuild from Debian's rpm) -------------------------------------------
+
+# The processor in RPM's name for it: x86_64 or aarch64 (armhf's is armv7hl).
+set(rpm_architecture ${CMAKE_SYSTEM_PROCESSOR})
+if(CMAKE_CROSSCOMPILING AND cross_debian_architecture STREQUAL "armhf")
+  set(rpm_architecture armv7hl)
+endif()
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_architecture})
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Amusements/Teaching")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_VENDOR "${PACKAGE_MAINTAINER}")
+# The licence as rpm marks one, which `rpm -q --licensefiles` lists and which installs even where a
+# system leaves out documentation.
+set(CPACK_RPM_USER_FILELIST "%license ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/doc/algorithm-screens/copyright")
+# Statically linked programs need no library; rpm's generator of dependencies would only read this
+# machine's idea of them.
+set(CPACK_RPM_PACKAGE_AUTOREQPROV OFF)
+# The package owns its own files and its doc folder, not the folders every system has.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man6 /usr/share/man/ru /usr/share/man/ru/man6)
+set(CPACK_RPM_COMPRESSION_TYPE gzip)
+# The programs are stripped by CPack already, by the target's own strip; rpm's own steps after the
+# install would strip them with this machine's. Reproducible: the build time is SOURCE_DATE_EPOCH (the
+# commit's time, scripts/release), file times are clamped to it, the build host is no machine's name and
+# no links to build ids are added.
+set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none
+%define _binary_filedigest_algorithm 8")
+
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
 
@@ -91,6 +129,22 @@ if(PACKAGE_TESTS)  # set in the top-level CMakeLists.txt; these tests need no Go
   set_tests_properties(package.manual_pages package.install package.debian package.readme_screens
                        PROPERTIES LABELS package TIMEOUT 120)
   skip_on_missing_tool(package.manual_pages package.install package.debian package.readme_screens)
+  # The release made twice from clones of the source's commit and compared (scripts/release --quick:
+  # this machine's editions alone, which the ci preset asks for), and the hosted CI's commands against
+  # the README's.
+  option(RELEASE_TESTS "Register the test that makes the release twice and compares it (needs git and rpm)" OFF)
+  if(RELEASE_TESTS)
+    add_test(NAME release.reproducible
+             COMMAND bash ${package_tests}/release_test.sh --quick ${CMAKE_SOURCE_DIR} ${package_scratch}/release)
+    set_tests_properties(release.reproducible PROPERTIES LABELS release TIMEOUT 1800)
+    skip_on_missing_tool(release.reproducible)
+  endif()
+  add_test(NAME package.hosted_ci COMMAND bash ${package_tests}/hosted_ci_test.sh ${CMAKE_SOURCE_DIR})
+  # The texts that count or list the programs, against the table of programs.
+  add_test(NAME package.program_table
+           COMMAND bash ${package_tests}/program_table_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  set_tests_properties(package.hosted_ci package.program_table PROPERTIES LABELS package TIMEOUT 60)
+  skip_on_missing_tool(package.hosted_ci package.program_table)
   if(emulated_program_environment)
     # The programs of a cross build are run by its emulator (the top-level CMakeLists.txt).
     set_tests_properties(package.manual_pages package.install package.debian package.readme_screens

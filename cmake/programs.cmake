@@ -1,42 +1,50 @@
 # The suite's programs, one row each: the name, the key that takes it through to its normal end,
-# whether it waits for a line ("line") or reads single keys ("keys"), and the folder of its sources.
+# whether it waits for a line ("line") or reads single keys ("keys"), the folder of its sources, and
+# what it shows, in a few words (at most 66 characters: scripts/run lists a row in 80 columns).
 # This is the one table of them. A program is its row and its folder, whose CMakeLists.txt says
 # add_program(NAME SOURCES ... TESTS ...) (below): the build adds each row's folder (CMakeLists.txt);
 # the packaging, the manual pages (whose shared sections take the key and the kind of input from here),
 # the fault suite and the Windows edition's tests take the programs from the variables below; the tests
 # from the header written below (see testsupport/programs.hpp); the tests and the web page's module
 # start each program's body by name from the table of bodies written below (suite/program_bodies.hpp,
-# the library program_bodies of the top-level CMakeLists.txt); and bench/run and scripts/readme-screens
-# read the names from the rows themselves (scripts/program-names), so keep each row on one line of its
-# own.
+# the library program_bodies of the top-level CMakeLists.txt); the page lists them with what each shows
+# from the file written below (suite_program_shows_file); and the scripts (scripts/run, bench/run,
+# scripts/readme-screens, which writes the README's table of programs) read the rows themselves through
+# scripts/program-names, so keep each row on one line of its own.
 set(suite_program_table
-  "hashprobe   3      keys  hashprobe"
-  "listmerge   Enter  line  listmerge"
-  "sortsearch  Enter  line  sortsearch"
-  "selectsort  Enter  line  arraysorts/selectsort"
-  "shakersort  Enter  line  arraysorts/shakersort"
-  "shellsort   Enter  line  arraysorts/shellsort"
-  "heapsort    Enter  line  arraysorts/heapsort"
+  "hashprobe   3      keys  hashprobe              a 24-slot hash table filled by quadratic probing, with a menu"
+  "listmerge   Enter  line  listmerge              merge sort of a linked list over two lists of runs, pass by pass"
+  "sortsearch  Enter  line  sortsearch             quicksort of short texts, then binary search for one key"
+  "selectsort  Enter  line  arraysorts/selectsort  straight selection sort of eight letters, every step traced"
+  "shakersort  Enter  line  arraysorts/shakersort  shaker sort, every exchange of the upward passes traced"
+  "shellsort   Enter  line  arraysorts/shellsort   Shell sort with increments 3, 2, 1, a row after every insertion"
+  "heapsort    Enter  line  arraysorts/heapsort    heap sort of ten letters, a row after every repair of the heap"
 )
 
-# suite_programs: the names; suite_program_<name>_key, suite_program_<name>_input and
-# suite_program_<name>_folder: its other three columns; suite_program_bodies: the libraries of their
-# bodies (NAME_body, made by add_program), and suite_program_bodies_source the source of the table of
-# bodies by name, which links them all.
+# suite_programs: the names; suite_program_<name>_key, suite_program_<name>_input,
+# suite_program_<name>_folder and suite_program_<name>_shows: its other columns; suite_program_bodies:
+# the libraries of their bodies (NAME_body, made by add_program), and suite_program_bodies_source the
+# source of the table of bodies by name, which links them all.
 set(suite_programs "")
 set(suite_program_bodies "")
 set(suite_program_rows "")
+set(suite_program_shows_lines "")
 foreach(row IN LISTS suite_program_table)
-  string(REGEX MATCHALL "[^ ]+" fields "${row}")
-  list(LENGTH fields field_count)
-  if(NOT field_count EQUAL 4)
-    message(FATAL_ERROR
-            "cmake/programs.cmake: the row \"${row}\" needs a name, a key, line or keys, and the program's folder")
+  if(NOT row MATCHES "^([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ].*)$")
+    message(FATAL_ERROR "cmake/programs.cmake: the row \"${row}\" needs a name, a key, line or keys, "
+                        "the program's folder and what it shows")
   endif()
-  list(GET fields 0 name)
-  list(GET fields 1 key)
-  list(GET fields 2 input)
-  list(GET fields 3 folder)
+  set(name ${CMAKE_MATCH_1})
+  set(key ${CMAKE_MATCH_2})
+  set(input ${CMAKE_MATCH_3})
+  set(folder ${CMAKE_MATCH_4})
+  set(shows "${CMAKE_MATCH_5}")
+  string(LENGTH "${shows}" shows_length)
+  if(shows_length GREATER 66)
+    message(FATAL_ERROR "cmake/programs.cmake: what ${name} shows takes ${shows_length} characters, "
+                        "more than the 66 of a line of scripts/run")
+  endif()
+  string(APPEND suite_program_shows_lines "${name}\t${shows}\n")
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
     message(FATAL_ERROR "cmake/programs.cmake: ${name}'s folder ${folder} has no CMakeLists.txt")
   endif()
@@ -48,6 +56,7 @@ foreach(row IN LISTS suite_program_table)
   set(suite_program_${name}_key ${key})
   set(suite_program_${name}_input ${input})
   set(suite_program_${name}_folder ${folder})
+  set(suite_program_${name}_shows "${shows}")
   # The bytes a terminal sends for the key: Enter is a carriage return, any other key is itself.
   if(key STREQUAL "Enter")
     set(bytes "\\r")
@@ -65,6 +74,9 @@ foreach(row IN LISTS suite_program_table)
   string(APPEND suite_body_rows "    {\"${name}\", ${name}::run_${name}},\n")
 endforeach()
 # Written only when the rows change, so that a new configure rebuilds nothing.
+# suite_program_shows_file: "NAME<tab>WHAT IT SHOWS", a line a program, for the page's list of them.
+set(suite_program_shows_file ${CMAKE_BINARY_DIR}/generated/program_shows.txt)
+file(CONFIGURE OUTPUT ${suite_program_shows_file} CONTENT "${suite_program_shows_lines}" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/suite_programs.inc
      CONTENT "// Written by cmake/programs.cmake from its table of programs: change them there.\n@suite_program_rows@"
      @ONLY)

@@ -1,4 +1,4 @@
-# The Windows edition, cross-compiled (the windows preset, cmake/mingw-w64.cmake): the seven .exe in a
+# The Windows edition, cross-compiled (the windows preset, cmake/mingw-w64.cmake): the .exe in a
 # ZIP with a short text on how to run them, and the end-to-end tests run against them under wine.
 #
 # The tests are the project's own end-to-end tests, built for this machine in a build of their own

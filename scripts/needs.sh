@@ -5,6 +5,7 @@
 #   need_build_tools             the compiler, CMake and Ninja: all that building the programs takes
 #   need_workflow_tools NAME     what the test workflow NAME (a preset of CMakePresets.json) needs
 #   need_bench_tools             what bench/run measures with
+#   need_release_tools [--quick] what scripts/release needs beyond its editions' workflows
 #   install_needed               installs what the calls above found missing, saying which, or says what
 #                                to install and ends with status 1 where it cannot
 #
@@ -60,12 +61,14 @@ need_build_tools() {
 need_workflow_tools() {
     need_build_tools
     case "$1" in
-    ci | debug)
+    ci | debug | release)
         # GoogleTest; tmux for the end-to-end and fault tests; valgrind for memcheck; groff and man for
         # the manual pages, and the sources of the locale ru_RU.UTF-8 (locales), which the install test
         # makes in its scratch folder to see the Russian pages as man shows them there; dpkg and cpack
-        # for the Debian package; clang-format and clang-tidy (driven by run-clang-tidy, a Python
-        # script) for the lint check.
+        # for the Debian package, rpmbuild (Debian's rpm) for the RPM package; git and diffoscope for the
+        # test that makes the release twice (ci), which names what differs; clang-format and clang-tidy
+        # (driven by run-clang-tidy, a Python script) for the lint check, which the release build leaves
+        # to ci.
         need_installed libgtest-dev
         need tmux tmux
         need valgrind valgrind
@@ -73,6 +76,10 @@ need_workflow_tools() {
         need man man-db
         need_installed locales
         need dpkg-deb dpkg
+        need rpmbuild rpm
+        [ "$1" = release ] && return 0
+        need git git
+        need diffoscope diffoscope-minimal
         need clang-format clang-format
         need run-clang-tidy clang-tidy
         need python3 python3
@@ -143,6 +150,17 @@ need_workflow_tools() {
         need_installed locales
         ;;
     esac
+}
+
+need_release_tools() {
+    # rpm for the RPM packages' test, which installs them into a scratch root; git for the clean clone.
+    need rpm rpm
+    need git git
+    # qemu-user's static programs run the ARM tarballs' programs in a root holding nothing else.
+    if [ "${1:-}" != --quick ]; then
+        need qemu-aarch64-static qemu-user-static
+        need qemu-arm-static qemu-user-static
+    fi
 }
 
 need_bench_tools() {

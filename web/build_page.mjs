@@ -2,16 +2,17 @@
 // style sheet and the page's own script and style inlined, so that it loads nothing from anywhere.
 // Its Content-Security-Policy allows only these scripts (by their hashes) and WebAssembly, and no
 // fetch, frame, font, image or form of any kind. The list of programs is the table of programs in
-// cmake/programs.cmake (--programs), each with its line from the README's table. The page's own words
-// are the table of --words, one set a language: the template's @LANGUAGE:key@ is a word of it (the
-// English ones in the page as built, for a reader without scripts), and the whole table is inlined for
-// the page's script, English with the README's lines on the programs (each a line of text).
+// cmake/programs.cmake (--programs), each with what it shows from the file that CMake writes from that
+// table (--shows: "NAME<tab>WHAT IT SHOWS", a line a program). The page's own words are the table of
+// --words, one set a language: the template's @LANGUAGE:key@ is a word of it (the English ones in the
+// page as built, for a reader without scripts), and the whole table is inlined for the page's script,
+// English with the programs' lines (each a line of text).
 //
 //   node build_page.mjs --template page.html --script page.js --style page.css --module module.js
-//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--readme README.md]
+//        --wasm module.wasm --xterm-script xterm.js --xterm-style xterm.css [--shows program_shows.txt]
 //        --words page_words.json --programs a,b,c --out page.html
 //
-// Without --readme the programs are listed by name alone (a test's page of its own programs).
+// Without --shows the programs are listed by name alone (a test's page of its own programs).
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -32,15 +33,15 @@ function escapeHtml(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 }
 
-// The README's line on what each program shows: the first table row that names it, "| `name` | ... |".
-function descriptions(readme, programs) {
+// What each program shows, from the lines "NAME<tab>WHAT IT SHOWS" of the table's file.
+function descriptions(shows, programs) {
   const lines = {};
-  for (const row of readme.split('\n')) {
-    const match = /^\| `([a-z]+)` \| (.*) \|$/.exec(row);
-    if (match && programs.includes(match[1]) && !(match[1] in lines)) lines[match[1]] = match[2];
+  for (const row of shows.split('\n')) {
+    const tab = row.indexOf('\t');
+    if (tab > 0) lines[row.slice(0, tab)] = row.slice(tab + 1);
   }
   for (const program of programs) {
-    if (!(program in lines)) throw new Error(`build_page: the README has no line on ${program}`);
+    if (!(program in lines)) throw new Error(`build_page: the table of programs says nothing of ${program}`);
   }
   return lines;
 }
@@ -69,8 +70,8 @@ function hashOf(scriptText) {
 
 const given = options(process.argv);
 const programs = given.programs.split(',');
-const readme = 'readme' in given ? readFileSync(given.readme, 'utf8') : null;
-const programLines = readme === null ? {} : descriptions(readme, programs);
+const shows = 'shows' in given ? readFileSync(given.shows, 'utf8') : null;
+const programLines = shows === null ? {} : descriptions(shows, programs);
 const words = JSON.parse(readFileSync(given.words, 'utf8'));
 words.en.programs = programLines;
 const scripts = {

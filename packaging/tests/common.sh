@@ -144,3 +144,58 @@ expect_files() {
         diff <(echo "$wanted") <(echo "$found")
     fi
 }
+
+# as_root: sets `as_root` to what runs a command as root for a scratch root of the test's own (chroot,
+# rpm --root): nothing when the test runs as root, else a user namespace in which this user is root
+# (unshare -r) where the system lets a user make one, else sudo where it asks no password; the test is
+# skipped where none of these is so. Remove what ran so with "${as_root[@]}" rm -rf.
+as_root() {
+    as_root=()
+    [ "$(id -u)" -eq 0 ] && return 0
+    if command -v unshare >/dev/null 2>&1 && unshare -r true 2>/dev/null; then
+        as_root=(unshare -r)
+        return 0
+    fi
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+        return 0
+    fi
+    if under_ci; then
+        echo "FAIL: not root, no user namespace and no sudo (under CI=true this is a failure, not a skip)"
+        exit 1
+    fi
+    echo "SKIP: not root, and neither a user namespace nor sudo for a scratch root"
+    exit 77
+}
+
+# debian_contents DEB DIR: unpacks the files of the package DEB into DIR and prints its entries that
+# are not folders, "MODE PATH" a line (PATH below DIR, without its leading ./), sorted by path.
+debian_contents() {
+    mkdir -p "$2"
+    dpkg-deb --extract "$1" "$2"
+    dpkg-deb --contents "$1" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $1, $6 }' | sort -k2
+}
+
+# check_trace REFERENCE COMMAND...: COMMAND, run from a scratch folder with standard input at its end,
+# ends with status 0, writes nothing on standard error and prints byte for byte what the program
+# REFERENCE, run natively, prints (the plain trace, whose screens the end-to-end tests check).
+check_trace() {
+    local reference=$1 name scratch status
+    shift
+    name=$(basename "$reference")
+    scratch=$(mktemp -d)
+    status=0
+    (cd "$scratch" && "$@" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
+    "$reference" </dev/null >"$scratch/expected" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        fail "$name: exit status $status, expected 0: $(head -c 200 "$scratch/err")"
+    elif [ -s "$scratch/err" ]; then
+        fail "$name: wrote on standard error: $(head -c 200 "$scratch/err")"
+    elif [ ! -s "$scratch/expected" ]; then
+        fail "$name: the reference $reference printed nothing"
+    elif ! cmp -s "$scratch/out" "$scratch/expected"; then
+        fail "$name: prints other than the reference program:"
+        diff "$scratch/expected" "$scratch/out" | head -20
+    fi
+    rm -rf "$scratch"
+}

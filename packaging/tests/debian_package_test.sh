@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CPack makes a .deb of the suite whose control fields are sound, which holds the seven programs, their
+# CPack makes a .deb of the suite whose control fields are sound, which holds the programs, their
 # manual pages (English and Russian) and the copyright file that names the licence under /usr and
 # nothing else, which apt would install on this machine (one of its architecture), and which dpkg
 # installs into a scratch root (its own package database, no container) as working programs.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `cmake --install` into a scratch prefix gives the seven programs in bin/, their manual pages in
+# `cmake --install` into a scratch prefix gives the programs in bin/, their manual pages in
 # share/man/man6/ and in Russian in share/man/ru/man6/, and the licence in share/doc/algorithm-screens/,
 # and nothing else; with the prefix's bin/ on PATH the programs run from anywhere and man finds their
 # pages beside it, as for a user who installed into ~/.local: the English page under LANG=C, the Russian

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CPack makes the Windows edition's ZIP: one folder named as the ZIP, holding the seven .exe, README.txt,
+# CPack makes the Windows edition's ZIP: one folder named as the ZIP, holding the .exe, README.txt,
 # README.ru.txt and LICENSE.txt and nothing else. The texts have Windows's line ends (CRLF, no bare LF or
 # CR), which older editors of Windows need to show them as lines; LICENSE.txt is the licence word for
 # word; README.txt names the folder the ZIP unpacks into and gives its commands in the forms of Command
