@@ -152,6 +152,21 @@ TEST(ConsoleRedraw, AWindowNarrowerThanTheScreenShowsItsLinesWrappedAndTakesBack
 
 namespace {
 
+// A prompt, then a typed line.
+void a_prompt_then_a_line() {
+    clear_screen();
+    write_char('>', 0);
+    wait_enter();
+}
+
+// How often the screen was cleared after the start's own clear.
+std::size_t redraws_in(const std::string& output) {
+    const std::string clear = "\x1b[H\x1b[2J";
+    std::size_t redraws = 0;
+    for (std::size_t at = output.find(clear, 1); at != std::string::npos; at = output.find(clear, at + 1)) ++redraws;
+    return redraws;
+}
+
 // A row of 70 columns, then a prompt for the typed line.
 void a_row_then_a_prompt() {
     clear_screen();
@@ -261,19 +276,9 @@ TEST(ConsoleRedraw, EveryChangeOfSizeRedrawsTheWindow) {
         MemoryScript script;
         script.chunks = {"a", "b", "c\r"};
         script.window_changes = c.changes;
-        const MemoryRun run = run_script(
-            [] {
-                clear_screen();
-                write_char('>', 0);
-                wait_enter();
-            },
-            script);
+        const MemoryRun run = run_script(a_prompt_then_a_line, script);
         // One clear to begin with, then one redraw for each change, each before a chunk of its own.
-        const std::string clear = "\x1b[H\x1b[2J";
-        std::size_t redraws = 0;
-        for (std::size_t at = run.output.find(clear, 1); at != std::string::npos; at = run.output.find(clear, at + 1))
-            ++redraws;
-        EXPECT_EQ(redraws, c.changes.size()) << c.name << ": " << run.output;
+        EXPECT_EQ(redraws_in(run.output), c.changes.size()) << c.name << ": " << run.output;
         EXPECT_EQ(run.lines[0], ">abc") << c.name;
         EXPECT_EQ(run.line, 2) << c.name;
     }
@@ -298,16 +303,10 @@ TEST(ConsoleRedraw, TwoChangesBeforeOneLookGetOneRedrawForTheLastSize) {
     MemoryScript script;
     script.chunks = {"a", "b\r"};
     script.window_changes = {{1, 132, 43, false}, {1, 79, 24, false}};
-    const MemoryRun run = run_script(
-        [] {
-            clear_screen();
-            write_char('>', 0);
-            wait_enter();
-        },
-        script);
+    const MemoryRun run = run_script(a_prompt_then_a_line, script);
     const std::string clear = "\x1b[H\x1b[2J";
     ASSERT_TRUE(run.output.starts_with(clear + ">a" + clear)) << run.output;
-    EXPECT_EQ(run.output.find(clear, 2 * clear.size()), std::string::npos) << "one redraw";
+    EXPECT_EQ(redraws_in(run.output), 1U) << "one redraw";
     // Made for 79x24: its last line is the 24th, of 79 blanks, and the typed line goes on after it.
     EXPECT_NE(run.output.find("\x1b[24;1H" + std::string(79, ' ') + "\x1b[1;3Hb\r\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("\x1b[25;1H"), std::string::npos) << run.output;

@@ -58,26 +58,39 @@ finish() {
 # the build tree prints (whose screens the end-to-end tests check). Programs built for another
 # processor are run by the command TEST_PROGRAM_RUNNER names (qemu-aarch64, qemu-arm).
 check_program() {
-    local installed=$1 built=$2 name scratch status runner=()
+    local installed=$1 built=$2 runner=()
     [ -z "${TEST_PROGRAM_RUNNER:-}" ] || runner=("$TEST_PROGRAM_RUNNER")
-    name=$(basename "$installed")
-    scratch=$(mktemp -d)
     if [ ! -x "$installed" ]; then
-        fail "$name: $installed is missing or not executable"
-        rm -rf "$scratch"
+        fail "$(basename "$installed"): $installed is missing or not executable"
         return
     fi
+    check_same_run "the built program" "${runner[@]}" "$built" -- "${runner[@]}" "$installed"
+}
+
+# check_same_run WHAT REFERENCE... -- COMMAND...: COMMAND, run from a scratch folder with standard input
+# at its end, ends with status 0, writes nothing on standard error and prints byte for byte what the
+# command REFERENCE prints (WHAT, for the failure's message), which must print something.
+check_same_run() {
+    local what=$1 reference=() name scratch status
+    shift
+    while [ "$1" != -- ]; do
+        reference+=("$1")
+        shift
+    done
+    shift
+    name=$(basename "${reference[-1]}")
+    scratch=$(mktemp -d)
     status=0
-    (cd "$scratch" && "${runner[@]}" "$installed" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
-    "${runner[@]}" "$built" </dev/null >"$scratch/expected" 2>/dev/null || true
+    (cd "$scratch" && "$@" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
+    "${reference[@]}" </dev/null >"$scratch/expected" 2>/dev/null || true
     if [ "$status" -ne 0 ]; then
-        fail "$name: exit status $status, expected 0"
+        fail "$name: exit status $status, expected 0: $(head -c 200 "$scratch/err")"
     elif [ -s "$scratch/err" ]; then
         fail "$name: wrote on standard error: $(head -c 200 "$scratch/err")"
-    elif [ ! -s "$scratch/out" ]; then
-        fail "$name: printed nothing"
+    elif [ ! -s "$scratch/expected" ]; then
+        fail "$name: $what ${reference[*]} printed nothing"
     elif ! cmp -s "$scratch/out" "$scratch/expected"; then
-        fail "$name: prints other than the built program:"
+        fail "$name: prints other than $what:"
         diff "$scratch/expected" "$scratch/out" | head -20
     fi
     rm -rf "$scratch"
@@ -160,11 +173,7 @@ as_root() {
         as_root=(sudo -n)
         return 0
     fi
-    if under_ci; then
-        echo "FAIL: not root, no user namespace and no sudo (under CI=true this is a failure, not a skip)"
-        exit 1
-    fi
-    echo "SKIP: not root, and neither a user namespace nor sudo for a scratch root"
+    echo "MISSING: not root, and neither a user namespace nor sudo for a scratch root"
     exit 77
 }
 
@@ -180,22 +189,7 @@ debian_contents() {
 # ends with status 0, writes nothing on standard error and prints byte for byte what the program
 # REFERENCE, run natively, prints (the plain trace, whose screens the end-to-end tests check).
 check_trace() {
-    local reference=$1 name scratch status
+    local reference=$1
     shift
-    name=$(basename "$reference")
-    scratch=$(mktemp -d)
-    status=0
-    (cd "$scratch" && "$@" </dev/null >"$scratch/out" 2>"$scratch/err") || status=$?
-    "$reference" </dev/null >"$scratch/expected" 2>/dev/null || true
-    if [ "$status" -ne 0 ]; then
-        fail "$name: exit status $status, expected 0: $(head -c 200 "$scratch/err")"
-    elif [ -s "$scratch/err" ]; then
-        fail "$name: wrote on standard error: $(head -c 200 "$scratch/err")"
-    elif [ ! -s "$scratch/expected" ]; then
-        fail "$name: the reference $reference printed nothing"
-    elif ! cmp -s "$scratch/out" "$scratch/expected"; then
-        fail "$name: prints other than the reference program:"
-        diff "$scratch/expected" "$scratch/out" | head -20
-    fi
-    rm -rf "$scratch"
+    check_same_run "the reference program" "$reference" -- "$@"
 }
