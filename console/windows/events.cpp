@@ -1,6 +1,6 @@
 // The Windows platform's events: Ctrl+C and Ctrl+Break through a console control handler, the wait
-// for keys beside them, the exceptions (a stack that runs out, a crash, with the thread that writes the
-// stack's report), and the program's modes put back after a stop.
+// for keys beside them, the exceptions (a stack that runs out, whose report is written on a stack of
+// its own, and a crash), and the program's modes put back after a stop.
 //
 // The modes and code pages found at start (console_modes.hpp) are saved once and put back on every way
 // out: the normal end, a failure stop, Ctrl+C and Ctrl+Break, the window closed, a crash. The control
@@ -27,30 +27,28 @@ EventsState events;
 constexpr ULONG stack_left_for_the_report = 64 * 1024;
 constexpr SIZE_T reporter_stack_size = SIZE_T{256} * 1024;
 
-// The stack's report is written by a thread of its own, made at start and woken by the fault's
-// handler: the handler runs on what the stack guarantee left of the stack that ran out, which wine cuts
-// to about 10 KB, too little for a console's write. The handler itself needs only the room to note the
-// instruction, set the event and wait.
+// The stack's report is written on a stack of its own, a fiber's made at start, to which the fault's
+// handler switches: the handler runs on what the stack guarantee left of the stack that ran out, which
+// wine cuts to about 10 KB, too little for a console's write. A fiber is the program's own thread on
+// another stack, so nothing else runs beside the program: a thread made for the report would be one
+// more for the system to end at every exit (wine's ending of such a thread, blocked in a wait, could
+// change the exit status of a Ctrl+C to 1).
 struct StackReporterState {
-    HANDLE wake = nullptr;    // set by the handler once `instruction` is noted
-    HANDLE thread = nullptr;  // the reporter; null where it could not be made, and the handler reports
-    DWORD thread_id = 0;
+    void* fiber = nullptr;           // the reporter; null where it could not be made, and the handler reports
+    DWORD program_thread = 0;        // the thread that was made a fiber, the only one that may switch to it
     std::uintptr_t instruction = 0;  // the instruction that found the stack used up
+    bool switched = false;           // the handler has gone to the reporter: a second overflow is its own
 };
 
 StackReporterState stack_reporter;
 
-DWORD WINAPI report_stack_overflow(void*) {
-    WaitForSingleObject(stack_reporter.wake, INFINITE);
-    stack_overflow_stop(stack_reporter.instruction);
-}
+VOID WINAPI report_stack_overflow(void*) { stack_overflow_stop(stack_reporter.instruction); }
 
 // Made before the handler goes in; without it the handler reports on what stack it has.
 void make_stack_reporter() {
-    stack_reporter.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (stack_reporter.wake == nullptr) return;
-    stack_reporter.thread = CreateThread(nullptr, reporter_stack_size, report_stack_overflow, nullptr,
-                                         STACK_SIZE_PARAM_IS_A_RESERVATION, &stack_reporter.thread_id);
+    if (ConvertThreadToFiber(nullptr) == nullptr) return;
+    stack_reporter.program_thread = GetCurrentThreadId();
+    stack_reporter.fiber = CreateFiber(reporter_stack_size, report_stack_overflow, nullptr);
 }
 
 BOOL WINAPI on_control(DWORD event) {
@@ -64,15 +62,16 @@ BOOL WINAPI on_control(DWORD event) {
     return FALSE;
 }
 
-// Running out of stack is the 202 stop, made by the reporter while the thread that ran out waits (the
-// reporter ends the process); the vectored handler runs on the room the stack guarantee kept.
+// Running out of stack is the 202 stop, made on the reporter's stack when the program's thread ran
+// out; the vectored handler runs on the room the stack guarantee kept.
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
     if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_STACK_OVERFLOW) return EXCEPTION_CONTINUE_SEARCH;
     const auto instruction = reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress);
-    if (stack_reporter.thread != nullptr && GetCurrentThreadId() != stack_reporter.thread_id) {
+    if (stack_reporter.fiber != nullptr && GetCurrentThreadId() == stack_reporter.program_thread &&
+        !stack_reporter.switched) {
         stack_reporter.instruction = instruction;
-        SetEvent(stack_reporter.wake);
-        WaitForSingleObject(stack_reporter.thread, INFINITE);
+        stack_reporter.switched = true;
+        SwitchToFiber(stack_reporter.fiber);  // never comes back: the reporter ends the process
     }
     stack_overflow_stop(instruction);
 }
