@@ -24,10 +24,10 @@
 // (and the program mode again after it). At every way out but a stop, what the keyboard still holds
 // for the program goes with them (only from a terminal whose modes were saved, and on POSIX while the
 // program is in its foreground): the rest of a paste would be read by the shell next and its lines run
-// as commands. Keys typed ahead of a stop stay for the program once continued. The program mode sets every setting the console relies on,
-// whatever the terminal was left in: keys one at a time without echo, Ctrl+C, Ctrl+\ and Ctrl+Z
-// signalling where the terminal is the program's own, typed bytes unchanged (no bit stripping, case or
-// CR/NL mapping), no output processing.
+// as commands. Keys typed ahead of a stop stay for the program once continued. The program mode sets
+// every setting the console relies on, whatever the terminal was left in: keys one at a time without
+// echo, Ctrl+C, Ctrl+\ and Ctrl+Z signalling where the terminal is the program's own, typed bytes
+// unchanged (no bit stripping, case or CR/NL mapping), no output processing.
 //
 // Signals: Ctrl+C, a continue after a stop and a window resize are only noted, in `signal_notes`, and
 // acted on by the console's next operation. Where Ctrl+C is not a signal but a byte among the keys,
