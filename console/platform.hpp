@@ -21,10 +21,13 @@
 //
 // Modes: the modes of standard input and output found at start are saved once and put back on every
 // way out: the normal end, a failure stop, Ctrl+C, a signal that ends the program, a stop by Ctrl+Z
-// (and the program mode again after it). The program mode sets every setting the console relies on,
-// whatever the terminal was left in: keys one at a time without echo, Ctrl+C, Ctrl+\ and Ctrl+Z
-// signalling where the terminal is the program's own, typed bytes unchanged (no bit stripping, case or
-// CR/NL mapping), no output processing.
+// (and the program mode again after it). At every way out but a stop, what the keyboard still holds
+// for the program goes with them (only from a terminal whose modes were saved, and on POSIX while the
+// program is in its foreground): the rest of a paste would be read by the shell next and its lines run
+// as commands. Keys typed ahead of a stop stay for the program once continued. The program mode sets
+// every setting the console relies on, whatever the terminal was left in: keys one at a time without
+// echo, Ctrl+C, Ctrl+\ and Ctrl+Z signalling where the terminal is the program's own, typed bytes
+// unchanged (no bit stripping, case or CR/NL mapping), no output processing.
 //
 // Signals: Ctrl+C, a continue after a stop and a window resize are only noted, in `signal_notes`, and
 // acted on by the console's next operation. Where Ctrl+C is not a signal but a byte among the keys,
@@ -76,7 +79,9 @@ struct Platform {
     // Saves the modes of the terminals among standard input and output and puts them in program mode.
     // Returns 0, or the error number of a terminal that refused.
     int (*enter_terminal)(bool input_terminal, bool output_terminal);
-    void (*restore_terminal)();    // puts the saved modes back; safe to call twice and from a handler
+    // Puts the saved modes back, and drops the keys not read, at a way out (above); safe to call twice
+    // and from a handler.
+    void (*restore_terminal)();
     void (*enter_program_mode)();  // puts the program's modes back (after a stop)
 
     // ---- Signals and the wait for input

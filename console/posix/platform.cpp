@@ -71,7 +71,7 @@ int wait_for_room(int fd) {
 
 int is_open(int fd) { return fcntl(fd, F_GETFL) == -1 ? 0 : 1; }
 
-int discard_input(int fd) { return tcflush(fd, TCIFLUSH); }
+int discard_input(int fd) { return posix_calls.flush(fd, TCIFLUSH); }
 
 int window_size(int fd, int* columns, int* lines) {
     winsize size{};
@@ -224,7 +224,11 @@ void wait_for_foreground(int fd) {
 // The modes go back even from a background process group: when Ctrl+Z stops a job of several
 // processes, the shell may take the terminal back before this one has restored it, and the change
 // would then stop it by SIGTTOU with the terminal still in the program's mode. Blocked, it goes through.
-void restore_terminal() {
+// At the program's end the keys its terminal holds for it and it never read are dropped too (a paste
+// is read a piece at a time): the shell would read them next and run the lines among them. Only the
+// foreground's: keys typed to the shell that has the terminal while the program ends in the
+// background are the shell's. At a stop they stay, for the program once it is continued.
+void put_back_modes(bool ending) {
     const TerminalModes& modes = posix.modes;
     if (!modes.input_saved && !modes.output_saved) return;
     sigset_t terminal_output;
@@ -233,9 +237,13 @@ void restore_terminal() {
     sigaddset(&terminal_output, SIGTTOU);
     posix_calls.signal_mask(SIG_BLOCK, &terminal_output, &previous);
     if (modes.output_saved) set_modes(STDOUT_FILENO, TCSADRAIN, modes.output_original);
+    if (ending && modes.input_saved && posix_calls.in_foreground(STDIN_FILENO) != 0)
+        posix_calls.flush(STDIN_FILENO, TCIFLUSH);
     if (modes.input_saved) set_modes(STDIN_FILENO, TCSANOW, modes.input_original);
     posix_calls.signal_mask(SIG_SETMASK, &previous, nullptr);
 }
+
+void restore_terminal() { put_back_modes(true); }
 
 // Continued in the background (`bg`), the program waits for the foreground again before it takes
 // its modes back.
@@ -301,8 +309,8 @@ int install(int signal_number, void (*handler)(int), int flags = 0, struct sigac
 
 // Puts the terminal back and takes the signal's own default action: the end of the process, or a stop
 // from which this returns once continued.
-void take_default_action(int signal_number) {
-    restore_terminal();
+void take_default_action(int signal_number, bool ending) {
+    put_back_modes(ending);
     struct sigaction conventional {};
     conventional.sa_handler = SIG_DFL;
     sigemptyset(&conventional.sa_mask);
@@ -317,7 +325,7 @@ void take_default_action(int signal_number) {
 // Ends the process by `signal_number`; where the kernel will not (process 1 of a PID namespace ignores
 // its own default-action signals), with the status a shell gives a process ended by it.
 [[noreturn]] void end_by_signal(int signal_number) {
-    take_default_action(signal_number);
+    take_default_action(signal_number, true);
     platform_exit(128 + signal_number);
 }
 
@@ -336,7 +344,7 @@ constexpr int noting_flags = SA_RESTART;
 // Ctrl+Z: the terminal gets its own modes back while the program is stopped.
 void on_stop(int signal_number) {
     const int saved_errno = errno;
-    take_default_action(signal_number);  // stops here until continued
+    take_default_action(signal_number, false);  // stops here until continued
     install(signal_number, on_stop, noting_flags);
     signal_notes.continued_pending = 1;
     errno = saved_errno;
@@ -533,6 +541,8 @@ int guard_stack() {
 
 }  // namespace
 
+void restore_terminal_for_stop() { put_back_modes(false); }
+
 constexpr PosixCalls native_posix_calls = {
     .wait = wait_for,
     .get_modes = ::tcgetattr,
@@ -546,6 +556,7 @@ constexpr PosixCalls native_posix_calls = {
     .own_terminal = own_terminal,
     .in_foreground = in_foreground,
     .signal_own_group = signal_own_group,
+    .flush = ::tcflush,
 };
 
 constinit PosixCalls posix_calls = native_posix_calls;

@@ -1,9 +1,10 @@
 // posix_calls.hpp: the POSIX calls below the POSIX platform's entries (modes, signals, the wait with a
-// signal mask, limits, the alternate signal stack), as one record of plain function pointers, so that a
-// test can stand in for them as it does for the platform record's own entries. The table is the POSIX
-// files' alone: console/posix/ and the in-memory console of the tests include this header, no shared
-// file does. The functions are those of POSIX, one to one, except where a comment says what is put
-// together.
+// signal mask, limits, the alternate signal stack, the terminal's queue of unread keys), as one record
+// of plain function pointers, so that a test can stand in for them as it does for the platform record's
+// own entries; and the put-back of Ctrl+Z's handler, which a stand-in's stop takes as the handler does.
+// The table is the POSIX files' alone: console/posix/ and the in-memory console of the tests include
+// this header, no shared file does. The functions are those of POSIX, one to one, except where a
+// comment says what is put together.
 #pragma once
 
 #include <poll.h>
@@ -31,11 +32,17 @@ struct PosixCalls {
     // the background, -1 when `fd` is not its controlling terminal.
     int (*in_foreground)(int fd);
     int (*signal_own_group)(int signal_number);  // kill(0, signal_number)
+    int (*flush)(int fd, int queue);             // tcflush
 };
 
 // The system's own calls, and the table the POSIX platform calls through (the system's unless a test
 // put its own in place), both constant-initialised (platform.cpp).
 extern const PosixCalls native_posix_calls;
 extern PosixCalls posix_calls;
+
+// What Ctrl+Z's handler does before the stop: the saved modes back, as restore_terminal puts them,
+// but the keys typed and not yet read kept, for the program once it is continued. A stand-in's stop
+// does it as the handler does.
+void restore_terminal_for_stop();
 
 }  // namespace console_internal

@@ -143,12 +143,22 @@ bool next_chunk() {
     return changed;
 }
 
+// What Ctrl+Z's handler does before the stop: the terminal's found modes put back, the keys not yet
+// read kept.
+void put_back_for_stop() {
+#if STAND_IN_POSIX_CALLS
+    restore_terminal_for_stop();
+#else
+    platform.restore_terminal();
+#endif
+}
+
 // The call now made is the one the script has the program stopped and continued in: what Ctrl+Z's
-// handler does is done (the terminal's found modes put back, the continue noted) and the call is
+// handler does is done (the terminal put back for the stop, the continue noted) and the call is
 // interrupted, as the system interrupts it.
 bool stopped_in_this_call() {
     if (++stand_in.calls != stand_in.script.stopped_call) return false;
-    platform.restore_terminal();
+    put_back_for_stop();
     signal_notes.continued_pending = 1;
     errno = EINTR;
     return true;
@@ -156,7 +166,7 @@ bool stopped_in_this_call() {
 
 // What Ctrl+Z's handler does, for a stop that interrupts no call.
 void take_stop() {
-    platform.restore_terminal();
+    put_back_for_stop();
     signal_notes.continued_pending = 1;
 }
 
@@ -316,6 +326,18 @@ int fake_discard_input(int) {
     return 0;
 }
 
+#if STAND_IN_POSIX_CALLS
+// tcflush: on the keyboard's terminal, what was typed and not yet read goes as discard_input drops it.
+int fake_flush(int fd, int queue) {
+    if (fake_is_terminal(fd) == 0) {
+        errno = ENOTTY;
+        return -1;
+    }
+    if (fd == standard_input && queue != TCOFLUSH) fake_discard_input(fd);
+    return 0;
+}
+#endif
+
 int fake_window_size(int, int* columns, int* lines) {
     *columns = stand_in.script.width;
     *lines = stand_in.script.height;
@@ -389,6 +411,7 @@ PosixCalls stand_in_posix_calls() {
         .own_terminal = fake_own_terminal,
         .in_foreground = fake_in_foreground,
         .signal_own_group = fake_signal_own_group,
+        .flush = fake_flush,
     };
 }
 

@@ -91,7 +91,7 @@ struct MemoryRun {
     int writes = 0;                  // write calls to standard output, failed ones included
     int writable_waits = 0;          // waits for standard output to take more, after EAGAIN (interrupted ones too)
     const Screen* screen = nullptr;  // the console's own model of the screen, valid until the next run
-    int keys_left = 0;               // script bytes never read
+    int keys_left = 0;               // script bytes neither read nor dropped as the unread keys of a chunk
     int reads = 0;                   // read calls on standard input, failed ones included
     int calls = 0;                   // reads, writes, waits and mode calls, as stopped_call counts them
     bool modes_restored = false;     // the terminal's modes at the end are those found at the start

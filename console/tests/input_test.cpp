@@ -228,6 +228,40 @@ TEST(ConsoleKeys, CtrlCOnTheTerminalEndsAtOnceAndDropsWhatWasTypedWithIt) {
     }
 }
 
+TEST(ConsoleKeys, WhatTheTerminalHoldsUnreadIsDroppedAtTheEndButAPipesRestStays) {
+    // A paste is read a piece at a time: what the program has not taken when it ends would be read by
+    // the shell next and its lines run. The rest of a pipe is for whoever reads it next.
+    struct Case {
+        const char* name;
+        bool from_terminal;
+        int failing_read;  // the N-th read fails (a failure stop), or 0
+        int status;
+        int keys_left;
+    };
+    const Case cases[] = {
+        {"the normal end", true, 0, 0, 0},
+        {"the normal end, from a pipe", false, 0, 0, 5},
+        {"a failure stop", true, 2, 5, 0},
+        {"a failure stop, from a pipe", false, 2, 5, 6},
+    };
+    for (const Case& c : cases) {
+        MemoryScript script;
+        script.chunks = {"a\recho\r"};
+        script.keys_from_terminal = c.from_terminal;
+        script.failing_read = c.failing_read;
+        const MemoryRun run = run_script(
+            [] {
+                write_char('>', 0);
+                wait_enter();
+                end_program(0);
+            },
+            script);
+        EXPECT_EQ(run.exit_status, c.status) << c.name;
+        EXPECT_EQ(run.keys_left, c.keys_left) << c.name;
+        EXPECT_TRUE(run.modes_restored) << c.name;
+    }
+}
+
 TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
     struct Case {
         const char* name;
