@@ -318,10 +318,10 @@ TEST(WindowsEdition, WhatAPasteHoldsPastTheLineIsNotRunByTheShellAfterTheEnd) {
     const char* runner = std::getenv("TEST_PROGRAM_RUNNER");
     if (runner == nullptr || *runner == 0) GTEST_SKIP() << "cmd is Windows's: run under wine";
     const std::string directory = program_path("heapsort").substr(0, program_path("heapsort").rfind('/'));
-    std::string prompt = "Z:" + directory + ">";  // cmd's prompt in the programs' folder; Z: is the root
-    for (char& c : prompt)
-        if (c == '/') c = '\\';
-    TmuxSession session = start_tmux("cd '" + directory + "' && exec " + runner + " cmd");
+    // A prompt of the test's own ($G is ">"): cmd's own, "Z:" and the whole folder, wraps in a deep
+    // folder and is then found on no line.
+    const std::string prompt = "PASTE_TEST>";
+    TmuxSession session = start_tmux("cd '" + directory + "' && exec " + runner + " cmd /k 'prompt PASTE_TEST$G'");
     SessionGuard guard{session};
     const auto prompts = [&] { return occurrences(capture_all(session), prompt); };
     ASSERT_TRUE(poll_until(std::chrono::seconds(60), [&] { return prompts() == 1; })) << "cmd showed no prompt";
