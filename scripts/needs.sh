@@ -157,9 +157,12 @@ need_release_tools() {
     need rpm rpm
     need git git
     # qemu-user's static programs run the ARM tarballs' programs in a root holding nothing else.
+    # zip and unzip pack the Windows ZIP again in a fixed order, without owners, at the commit's time.
     if [ "${1:-}" != --quick ]; then
         need qemu-aarch64-static qemu-user-static
         need qemu-arm-static qemu-user-static
+        need zip zip
+        need unzip unzip
     fi
 }
 
