@@ -142,8 +142,10 @@ TEST(UnreadKeys, AProgramEndingInTheBackgroundLeavesTheKeysTypedToTheShell) {
     ASSERT_GT(recorded.pid, 0);
     send_keys(recorded.session, "C-z");
     ASSERT_EQ(state_within(recorded.pid, 'T', 5000ms), 'T') << what_it_does(recorded.pid);
-    // The shell takes the terminal back before its next prompt.
-    ASSERT_TRUE(poll_until(10s, [&] { return shown_alone(recorded.session, shell_prompt); }))
+    // The shell takes the terminal back before its next prompt, its second. The job it stopped is the
+    // recorder, whose stop it may see before heapsort has put the terminal's modes back: the prompt can
+    // then stand after a line end without its carriage return, so it is looked for anywhere on a line.
+    ASSERT_TRUE(poll_until(10s, [&] { return occurrences(capture_all(recorded.session), shell_prompt) == 2; }))
         << testing::PrintToString(capture_all(recorded.session));
     send_keys(recorded.session, "echo KEPT_FOR_THE_SHELL", true);
     ASSERT_TRUE(wait_for_text(recorded.session, "echo KEPT_FOR_THE_SHELL", 10s));
