@@ -16,6 +16,17 @@
 #include "console/tests/numbered_lines.hpp"
 #include "testsupport/screens.hpp"
 
+namespace {
+
+// A prompt, a typed line and the program's normal end.
+void a_line_then_the_end() {
+    write_char('>', 0);
+    wait_enter();
+    end_program(0);
+}
+
+}  // namespace
+
 TEST(ConsoleKeys, ReadKeyGivesCodesThenEndsAtTheEndOfInput) {
     std::vector<int> codes;
     const MemoryRun run = run_in_memory(
@@ -249,13 +260,7 @@ TEST(ConsoleKeys, WhatTheTerminalHoldsUnreadIsDroppedAtTheEndButAPipesRestStays)
         script.chunks = {"a\recho\r"};
         script.keys_from_terminal = c.from_terminal;
         script.failing_read = c.failing_read;
-        const MemoryRun run = run_script(
-            [] {
-                write_char('>', 0);
-                wait_enter();
-                end_program(0);
-            },
-            script);
+        const MemoryRun run = run_script(a_line_then_the_end, script);
         EXPECT_EQ(run.exit_status, c.status) << c.name;
         EXPECT_EQ(run.keys_left, c.keys_left) << c.name;
         EXPECT_TRUE(run.modes_restored) << c.name;
@@ -280,13 +285,7 @@ TEST(ConsoleKeys, OnATerminalOfAnotherSessionCtrlCIsAKeyThatStopsTheProgram) {
         MemoryScript script;
         script.chunks = {"ab", "\x03z\r"};
         script.foreign_terminal = c.foreign;
-        const MemoryRun run = run_script(
-            [] {
-                write_char('>', 0);
-                wait_enter();
-                end_program(0);
-            },
-            script);
+        const MemoryRun run = run_script(a_line_then_the_end, script);
         EXPECT_EQ(run.keys_signal, c.keys_signal) << c.name;
         EXPECT_EQ(run.exit_status, c.status) << c.name;
         EXPECT_EQ(run.lines[0], c.shown) << c.name;
