@@ -148,7 +148,13 @@ TEST(UnreadKeys, AProgramEndingInTheBackgroundLeavesTheKeysTypedToTheShell) {
     ASSERT_TRUE(poll_until(10s, [&] { return occurrences(capture_all(recorded.session), shell_prompt) == 2; }))
         << testing::PrintToString(capture_all(recorded.session));
     send_keys(recorded.session, "echo KEPT_FOR_THE_SHELL", true);
-    ASSERT_TRUE(wait_for_text(recorded.session, "echo KEPT_FOR_THE_SHELL", 10s));
+    // Typed after a prompt far to the right, the command wraps: it is looked for across the lines.
+    const auto typed_shown = [&] {
+        std::string shown;
+        for (const std::string& line : capture_all(recorded.session)) shown += line;
+        return shown.find("echo KEPT_FOR_THE_SHELL") != std::string::npos;
+    };
+    ASSERT_TRUE(poll_until(10s, typed_shown)) << testing::PrintToString(capture_all(recorded.session));
     signal_program(recorded.pid, SIGTERM);
     signal_program(recorded.pid, SIGCONT);
     ASSERT_TRUE(gone_within(recorded.pid, 10000ms)) << what_it_does(recorded.pid);
